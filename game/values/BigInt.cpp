@@ -1,0 +1,43 @@
+#include "values/BigInt.h"
+
+#include <limits>
+#include <stdexcept>
+
+BigInt::BigInt(int64_t v) {
+  // mpz_class has no portable int64 constructor; go through two 32-bit halves.
+  bool negative = v < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  value_ = static_cast<unsigned long>(magnitude >> 32);
+  value_ <<= 32;
+  value_ += static_cast<unsigned long>(magnitude & 0xffffffffu);
+  if (negative) value_ = -value_;
+}
+
+std::optional<BigInt> BigInt::Parse(std::string_view text) {
+  size_t start = (!text.empty() && text[0] == '-') ? 1 : 0;
+  if (text.size() == start) return std::nullopt;
+  for (size_t i = start; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  }
+  return BigInt(mpz_class(std::string(text), 10));
+}
+
+BigInt BigInt::FromString(std::string_view text) {
+  auto v = Parse(text);
+  if (!v) throw std::invalid_argument("not a decimal integer: '" + std::string(text) + "'");
+  return *v;
+}
+
+int64_t BigInt::ToInt64Saturated() const {
+  static const BigInt kMax(std::numeric_limits<int64_t>::max());
+  static const BigInt kMin(std::numeric_limits<int64_t>::min());
+  if (*this >= kMax) return std::numeric_limits<int64_t>::max();
+  if (*this <= kMin) return std::numeric_limits<int64_t>::min();
+  return std::stoll(ToString());
+}
+
+BigInt& BigInt::operator/=(const BigInt& o) {
+  if (o.IsZero()) throw std::domain_error("division by zero");
+  mpz_tdiv_q(value_.get_mpz_t(), value_.get_mpz_t(), o.value_.get_mpz_t());
+  return *this;
+}
