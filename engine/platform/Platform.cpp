@@ -1,0 +1,115 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/AtomicFile.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+
+namespace engine {
+
+Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+  auto text = ReadFile(file_);
+  if (!text) return;
+  auto parsed = nlohmann::json::parse(*text, nullptr, false);
+  if (parsed.is_object()) {
+    doc_ = std::move(parsed);
+    return;
+  }
+  // Never overwrite what we could not read: keep it aside and start empty.
+  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto aside = file_;
+  aside += ".damaged-" + std::to_string(stamp);
+  std::error_code ec;
+  std::filesystem::rename(file_, aside, ec);
+  log::Error("preference file {} is damaged; kept as {}", file_.string(), aside.string());
+}
+
+bool Prefs::HasKey(std::string_view key) const { return doc_.contains(std::string(key)); }
+
+int Prefs::GetInt(std::string_view key, int fallback) const {
+  auto it = doc_.find(std::string(key));
+  if (it == doc_.end() || !it->is_number_integer()) return fallback;
+  return it->get<int>();
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
+  auto it = doc_.find(std::string(key));
+  if (it == doc_.end() || !it->is_string()) return std::string(fallback);
+  return it->get<std::string>();
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+  doc_[std::string(key)] = value;
+  dirty_ = true;
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  doc_[std::string(key)] = std::string(value);
+  dirty_ = true;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+  dirty_ |= doc_.erase(std::string(key)) > 0;
+}
+
+void Prefs::Save() {
+  if (!dirty_) return;
+  WriteFileAtomic(file_, doc_.dump(2));
+  dirty_ = false;
+}
+
+Platform& Platform::Get() {
+  static Platform platform;
+  return platform;
+}
+
+std::filesystem::path Platform::DefaultDocumentFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "drillstone";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/drillstone";
+  return std::filesystem::current_path() / "drillstone-data";
+}
+
+void Platform::SetDocumentFolder(const std::filesystem::path& folder) {
+  documentFolder_ = folder;
+  folderReady_ = false;
+  prefs_.reset();
+}
+
+const std::filesystem::path& Platform::DocumentFolder() {
+  if (documentFolder_.empty()) documentFolder_ = DefaultDocumentFolder();
+  if (!folderReady_) {
+    std::error_code ec;
+    std::filesystem::create_directories(documentFolder_, ec);
+    if (ec) log::Error("cannot create the document folder {}: {}", documentFolder_.string(), ec.message());
+    folderReady_ = true;
+  }
+  return documentFolder_;
+}
+
+Prefs& Platform::prefs() {
+  if (!prefs_) prefs_ = std::make_unique<Prefs>(DocumentFolder() / "prefs.json");
+  return *prefs_;
+}
+
+bool Platform::NetworkReachable() {
+  if (forcedNetwork_) return *forcedNetwork_;
+  if (Settings::Get().GetBool("Platform.forceOffline")) return false;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+    if (a->ifa_addr == nullptr) continue;
+    bool running = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
+    up = running && !(a->ifa_flags & IFF_LOOPBACK);
+  }
+  freeifaddrs(list);
+  return up;
+}
+
+}  // namespace engine

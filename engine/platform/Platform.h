@@ -1,0 +1,60 @@
+#pragma once
+// What the device supplies: the document folder, the preference store and network
+// reachability. One process-wide instance; the executable configures it at start.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Integers and texts by key, kept in "prefs.json" in the document folder and written to
+// disk (atomically) only by Save().
+class Prefs {
+ public:
+  explicit Prefs(std::filesystem::path file);
+
+  bool HasKey(std::string_view key) const;
+  int GetInt(std::string_view key, int fallback = 0) const;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  void SetInt(std::string_view key, int value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  // Writes the store to disk if it changed since the last write.
+  void Save();
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  nlohmann::json doc_ = nlohmann::json::object();
+  bool dirty_ = false;
+};
+
+class Platform {
+ public:
+  static Platform& Get();
+
+  // $XDG_DATA_HOME/drillstone, else ~/.local/share/drillstone, unless set (--data-dir).
+  static std::filesystem::path DefaultDocumentFolder();
+  void SetDocumentFolder(const std::filesystem::path& folder);
+  // Created on first use.
+  const std::filesystem::path& DocumentFolder();
+
+  Prefs& prefs();
+
+  // True when an interface other than loopback is up, unless the setting
+  // Platform.forceOffline is on or a test has forced an answer.
+  bool NetworkReachable();
+  void ForceNetwork(std::optional<bool> reachable) { forcedNetwork_ = reachable; }
+
+ private:
+  std::filesystem::path documentFolder_;
+  bool folderReady_ = false;
+  std::unique_ptr<Prefs> prefs_;
+  std::optional<bool> forcedNetwork_;
+};
+
+}  // namespace engine
