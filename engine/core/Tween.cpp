@@ -1,0 +1,235 @@
+#include "engine/core/Tween.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+TweenManager* TweenManager::current = nullptr;
+
+namespace detail {
+
+bool TweenCore::Advance(double elapsed) {
+  if (killed) return false;
+  if (elapsed + kTimeEpsilon < delay) return false;
+  if (!started) {
+    started = true;
+    OnStart();
+  }
+  double t = std::max(0.0, elapsed - delay);
+  double d = Duration();
+  bool end = false;
+  int loop = 0;
+  double local = 0;
+  if (d <= 0) {
+    end = loops >= 0;
+  } else if (loops >= 0 && t >= d * loops - kTimeEpsilon) {
+    end = true;
+    loop = loops - 1;
+    local = d;
+  } else {
+    loop = static_cast<int>(std::floor(t / d));
+    local = std::max(0.0, t - loop * d);
+  }
+  bool newLoop = loop != lastLoop_;
+  lastLoop_ = loop;
+  if (loopType == LoopType::Yoyo && loop % 2 == 1) local = d - local;
+  ApplyLocal(local, newLoop);
+  if (onUpdate) onUpdate();
+  if (end) finished = true;
+  return end;
+}
+
+bool TweenCore::ForgetOwner(const void* deadOwner) {
+  if (owner != nullptr && owner == deadOwner) {
+    killed = true;
+    return true;
+  }
+  return false;
+}
+
+bool SequenceCore::ForgetOwner(const void* deadOwner) {
+  bool any = TweenCore::ForgetOwner(deadOwner);
+  for (auto& item : items) {
+    if (item.tween) any |= item.tween->ForgetOwner(deadOwner);
+  }
+  return any;
+}
+
+void SequenceCore::ApplyLocal(double localTime, bool newLoop) {
+  if (newLoop) {
+    for (auto& item : items) item.done = false;
+  }
+  // Items run in the order they were added; a finished tween is not applied again, so a longer
+  // tween that started earlier keeps the last word until it ends.
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (killed) return;  // a callback may kill the sequence
+    auto& item = items[i];
+    if (item.done || localTime + kTimeEpsilon < item.at) continue;
+    if (item.tween) {
+      auto tween = item.tween;
+      if (tween->killed) {
+        items[i].done = true;
+        continue;
+      }
+      if (tween->Advance(localTime - item.at)) {
+        items[i].done = true;
+        if (tween->onComplete) tween->onComplete();
+      }
+    } else {
+      item.done = true;
+      auto cb = item.callback;
+      if (cb) cb();
+    }
+  }
+}
+
+}  // namespace detail
+
+Tween& Tween::SetEase(Ease e) {
+  if (core_) core_->ease = e;
+  return *this;
+}
+Tween& Tween::SetDelay(double seconds) {
+  if (core_) core_->delay = seconds;
+  return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+  if (core_) {
+    core_->loops = loops;
+    core_->loopType = type;
+  }
+  return *this;
+}
+Tween& Tween::SetUpdate(bool independentOfTimeScale) {
+  if (core_ && core_->realTime != independentOfTimeScale) {
+    core_->realTime = independentOfTimeScale;
+    if (TweenManager::current) core_->startTime = TweenManager::current->now(independentOfTimeScale);
+  }
+  return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn) {
+  if (core_) core_->onComplete = std::move(fn);
+  return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> fn) {
+  if (core_) core_->onUpdate = std::move(fn);
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  if (!core_ || core_->killed || core_->finished) return;
+  if (complete) {
+    int loops = core_->loops < 0 ? 1 : std::max(core_->loops, 1);
+    core_->Advance(core_->delay + core_->Duration() * loops + 1.0);
+    core_->finished = true;
+    if (core_->onComplete) core_->onComplete();
+  }
+  core_->killed = true;
+}
+
+Tween Tween::Register(std::shared_ptr<detail::TweenCore> core, const void* owner, double duration) {
+  core->owner = owner;
+  core->duration = duration;
+  if (TweenManager::current) {
+    core->startTime = TweenManager::current->now(core->realTime);
+    TweenManager::current->Add(core);
+  }
+  return Tween(std::move(core));
+}
+
+Tween Tween::To(std::function<float()> get, std::function<void(float)> set, float end, double duration, const void* owner) {
+  auto core = std::make_shared<detail::ValueTween<float>>(std::move(get), [set = std::move(set)](const float& v) { set(v); }, end,
+                                                          [](const float& a, const float& b, float t) { return a + (b - a) * t; });
+  return Register(std::move(core), owner, duration);
+}
+
+Sequence Sequence::Make() {
+  Sequence s;
+  auto core = std::make_shared<detail::SequenceCore>();
+  s.core_ = core;
+  if (TweenManager::current) {
+    core->startTime = TweenManager::current->now(false);
+    TweenManager::current->Add(core);
+  }
+  return s;
+}
+
+detail::SequenceCore& Sequence::seq() const {
+  assert(core_ && "a sequence made with Sequence::Make()");
+  return static_cast<detail::SequenceCore&>(*core_);
+}
+
+namespace {
+double TotalLength(const detail::TweenCore& t) {
+  int loops = t.loops < 0 ? 1 : std::max(t.loops, 1);
+  return t.delay + t.Duration() * loops;
+}
+}  // namespace
+
+Sequence& Sequence::Insert(double at, const Tween& t) {
+  if (!t.core()) return *this;
+  auto& s = seq();
+  t.core()->nested = true;  // the sequence steps it from now on
+  s.items.push_back({at, t.core(), {}, false});
+  s.lastStart = at;
+  s.length = std::max(s.length, at + TotalLength(*t.core()));
+  return *this;
+}
+
+Sequence& Sequence::Append(const Tween& t) { return Insert(seq().length, t); }
+Sequence& Sequence::Join(const Tween& t) { return Insert(seq().lastStart, t); }
+
+Sequence& Sequence::AppendInterval(double seconds) {
+  seq().length += seconds;
+  return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(seq().length, std::move(fn)); }
+
+Sequence& Sequence::InsertCallback(double at, std::function<void()> fn) {
+  auto& s = seq();
+  s.items.push_back({at, nullptr, std::move(fn), false});
+  s.length = std::max(s.length, at);
+  return *this;
+}
+
+void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) { active_.push_back(std::move(core)); }
+
+void TweenManager::Remove(const detail::TweenCore* core) {
+  for (auto& t : active_) {
+    if (t.get() == core) t->killed = true;
+  }
+}
+
+void TweenManager::Update(double gameTime, double realTime) {
+  SetNow(gameTime, realTime);
+  ++updating_;
+  const size_t count = active_.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto core = active_[i];  // a completion may add tweens and move the vector
+    if (core->killed || core->finished || core->nested) continue;
+    if (core->Advance(now(core->realTime) - core->startTime) && !core->killed) {
+      if (core->onComplete) core->onComplete();
+    }
+  }
+  if (--updating_ == 0) {
+    std::erase_if(active_, [](const auto& t) { return t->killed || t->finished || t->nested; });
+  }
+}
+
+void TweenManager::KillOwner(const void* owner) {
+  if (owner == nullptr) return;
+  for (auto& t : active_) {
+    if (!t->killed) t->ForgetOwner(owner);
+  }
+}
+
+size_t TweenManager::Count() const {
+  return static_cast<size_t>(std::count_if(active_.begin(), active_.end(), [](const auto& t) { return !t->killed && !t->finished && !t->nested; }));
+}
+
+}  // namespace engine
