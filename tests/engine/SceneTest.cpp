@@ -1,0 +1,215 @@
+#include "engine/scene/App.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Tweens.h"
+#include "engine/scene/Widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+// An application on a virtual clock with one scene whose root the test fills.
+struct Fixture {
+  VirtualClock clock;
+  App app{clock, nullptr, nullptr};
+  Node* root = nullptr;
+  Fixture() {
+    app.AddScene({"test", {}, [this] {
+                    auto r = std::make_unique<Node>("root");
+                    root = r.get();
+                    return r;
+                  }});
+    app.LoadScene(0);
+    Step(0);
+  }
+  void Step(double dt) {
+    clock.Advance(dt);
+    app.Frame();
+  }
+};
+
+// Records every pointer event it receives.
+class Probe : public Image {
+ public:
+  Probe(std::string name, std::vector<std::string>* log, Vec2 pos) : Image(std::move(name), {}, {100, 100}), log_(log) {
+    localPosition = pos;
+  }
+  bool takeDrag = true;
+  bool takeDrop = true;
+  bool OnPointerDown(PointerEvent&) override { return Note("down"); }
+  bool OnPointerUp(PointerEvent&) override { return Note("up"); }
+  bool OnPointerClick(PointerEvent&) override { return Note("click"); }
+  bool OnBeginDrag(PointerEvent&) override { return takeDrag && Note("begin"); }
+  void OnDrag(PointerEvent&) override { Note("drag"); }
+  void OnEndDrag(PointerEvent&) override { Note("end"); }
+  bool OnDrop(PointerEvent&) override { return takeDrop && Note("drop"); }
+
+ private:
+  bool Note(const char* what) {
+    log_->push_back(name() + ":" + what);
+    return true;
+  }
+  std::vector<std::string>* log_;
+};
+
+TEST(Pointer, DragArrivesAsPressBeginDragDragDropEnd) {
+  Fixture f;
+  std::vector<std::string> log;
+  f.root->Add<Probe>("a", &log, Vec2{100, 100});
+  f.root->Add<Probe>("b", &log, Vec2{400, 100});
+  f.app.input.QueuePointerDown(0, {100, 100});
+  f.Step(0.016);
+  f.app.input.QueuePointerMove(0, {250, 100});
+  f.Step(0.016);
+  f.app.input.QueuePointerMove(0, {400, 100});
+  f.app.input.QueuePointerUp(0, {400, 100});
+  f.Step(0.016);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:down", "a:begin", "a:drag", "a:drag", "a:up", "b:drop", "a:end"}));
+}
+
+TEST(Pointer, PressAndReleaseWithoutDragIsAClick) {
+  Fixture f;
+  std::vector<std::string> log;
+  f.root->Add<Probe>("a", &log, Vec2{100, 100});
+  f.app.input.QueuePointerDown(0, {100, 100});
+  f.app.input.QueuePointerUp(0, {104, 102});
+  f.Step(0.016);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:down", "a:up", "a:click"}));
+}
+
+TEST(Pointer, HiddenNodesAndClosedSubtreesCatchNothing) {
+  struct Case {
+    const char* what;
+    void (*setup)(Node* top);
+  };
+  const Case cases[] = {
+      {"hidden node", [](Node* top) { top->SetActive(false); }},
+      {"hidden parent", [](Node* top) { top->parent()->SetActive(false); }},
+      {"subtree does not block", [](Node* top) { top->parent()->blocksRaycasts = false; }},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    std::vector<std::string> log;
+    f.root->Add<Probe>("under", &log, Vec2{100, 100});
+    Node* group = f.root->Add<Node>("group");
+    Node* top = group->Add<Probe>("top", &log, Vec2{100, 100});
+    c.setup(top);
+    f.app.input.QueuePointerDown(0, {100, 100});
+    f.app.input.QueuePointerUp(0, {100, 100});
+    f.Step(0.016);
+    ASSERT_FALSE(log.empty()) << c.what;
+    EXPECT_EQ(log[0], "under:down") << c.what;
+  }
+}
+
+TEST(Pointer, TopmostNodeInDrawOrderTakesThePress) {
+  Fixture f;
+  std::vector<std::string> log;
+  auto* first = f.root->Add<Probe>("first", &log, Vec2{100, 100});
+  f.root->Add<Probe>("second", &log, Vec2{100, 100});
+  first->sortingLayer = 5;  // lifted above the later sibling
+  f.app.input.QueuePointerDown(0, {100, 100});
+  f.Step(0.016);
+  EXPECT_EQ(log, (std::vector<std::string>{"first:down"}));
+}
+
+class Counter : public Behaviour {
+ public:
+  using Behaviour::Behaviour;
+  int starts = 0, updates = 0, ticks = 0;
+  void Start() override {
+    ++starts;
+    StartRoutine(Tick());
+  }
+  void Update() override { ++updates; }
+  Routine Tick() {
+    for (;;) {
+      co_await WaitForSeconds(0.1);
+      ++ticks;
+    }
+  }
+};
+
+TEST(Lifecycle, RoutinesEndWhenTheirOwnerIsDestroyedOrHidden) {
+  Fixture f;
+  auto* a = f.root->Add<Counter>("a");
+  auto* b = f.root->Add<Counter>("b");
+  for (int i = 0; i < 6; ++i) f.Step(0.05);
+  EXPECT_EQ(a->starts, 1);
+  EXPECT_EQ(a->ticks, 2);
+  a->Destroy();
+  b->SetActive(false);
+  f.Step(0.05);
+  EXPECT_EQ(f.app.scheduler.RoutineCount(), 0u);
+  EXPECT_EQ(f.root->Find("a"), nullptr);
+  int updates = b->updates;
+  f.Step(0.05);
+  EXPECT_EQ(b->updates, updates);
+}
+
+TEST(Tween, SequenceStepsLandOnTheirTimesAndCallbacksFireOnce) {
+  Fixture f;
+  Node* n = f.root->Add<Node>("n");
+  std::vector<std::pair<std::string, double>> fired;
+  auto note = [&](const char* what) { return [&, what] { fired.emplace_back(what, Time::time()); }; };
+  double t0 = Time::time();
+  auto s = Sequence::Make();
+  s.Append(tweens::LocalMoveY(n, -100, 0.3).SetEase(Ease::Linear))
+      .Insert(0.1, tweens::Scale(n, Vec2{1.1f, 0.9f}, 0.2).SetEase(Ease::Linear))
+      .Append(tweens::LocalMoveY(n, 0, 0.3).SetEase(Ease::Linear))
+      .InsertCallback(0.6, note("cb"))
+      .AppendCallback(note("last"));
+  s.OnComplete(note("done"));
+  f.Step(0.15);
+  EXPECT_NEAR(n->localPosition.y, -50, 0.01);
+  EXPECT_NEAR(n->localScale.x, 1.025, 0.001);
+  f.Step(0.15);
+  EXPECT_NEAR(n->localPosition.y, -100, 0.01);
+  EXPECT_NEAR(n->localScale.x, 1.1, 0.001);
+  f.Step(0.15);
+  EXPECT_NEAR(n->localPosition.y, -50, 0.01);
+  for (int i = 0; i < 10; ++i) f.Step(0.05);
+  EXPECT_NEAR(n->localPosition.y, 0, 0.001);
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_EQ(fired[0].first, "cb");
+  EXPECT_NEAR(fired[0].second - t0, 0.6, 1e-6);
+  EXPECT_EQ(fired[1].first, "last");
+  EXPECT_EQ(fired[2].first, "done");
+  EXPECT_FALSE(s.IsActive());
+}
+
+TEST(Tween, KilledWithItsNodeAndIgnoresTimeScaleWhenIndependent) {
+  Fixture f;
+  Node* n = f.root->Add<Node>("n");
+  Node* m = f.root->Add<Node>("m");
+  auto t = tweens::LocalMoveX(n, 100, 1.0);
+  auto u = tweens::LocalMoveX(m, 100, 1.0).SetEase(Ease::Linear).SetUpdate(true);
+  Time::setTimeScale(0);
+  f.Step(0.5);
+  EXPECT_NEAR(m->localPosition.x, 50, 0.01);
+  EXPECT_EQ(n->localPosition.x, 0);
+  n->Destroy();
+  f.Step(0.5);
+  EXPECT_FALSE(t.IsActive());
+  Time::setTimeScale(1);
+}
+
+TEST(Tween, ShakeComesBackToWhereItStarted) {
+  Fixture f;
+  Node* n = f.root->Add<Node>("n");
+  n->localPosition = {10, 20};
+  tweens::ShakePosition(n, 0.4, {20, 0}, 30, 90, false, true);
+  bool moved = false;
+  for (int i = 0; i < 30; ++i) {
+    f.Step(1.0 / 60);
+    moved |= n->localPosition != Vec2{10, 20};
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(n->localPosition, (Vec2{10, 20}));
+}
+
+}  // namespace
