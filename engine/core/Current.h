@@ -8,20 +8,37 @@
 namespace engine {
 
 template <class T>
+class Current;
+
+// Reads like a T*. The conversion to T happens on use, never while T is still being built.
+template <class T>
+class CurrentRef {
+ public:
+  T* get() const { return p_ ? static_cast<T*>(p_) : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  operator T*() const { return get(); }  // NOLINT(google-explicit-constructor)
+
+ private:
+  friend class Current<T>;
+  Current<T>* p_ = nullptr;
+};
+
+template <class T>
 class Current {
  public:
-  static inline T* current = nullptr;
+  static inline CurrentRef<T> current;
 
   Current(const Current&) = delete;
   Current& operator=(const Current&) = delete;
 
  protected:
   Current() {
-    assert(current == nullptr && "a second live instance of a component");
-    current = static_cast<T*>(this);
+    assert(current.p_ == nullptr && "a second live instance of a component");
+    current.p_ = this;
   }
   ~Current() {
-    if (current == static_cast<T*>(this)) current = nullptr;
+    if (current.p_ == this) current.p_ = nullptr;
   }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scene/App.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Audio.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
@@ -117,11 +118,14 @@ void App::StepLoad() {
   double start = clock.Seconds();
   while (op->loaded < op->total) {
     const auto& req = op->pending[op->loaded];
-    if (renderer && !renderer->Preload(req.asset, req.size)) log::Warning("cannot load asset {}", req.asset);
+    bool sound = req.asset.size() > 4 && req.asset.compare(req.asset.size() - 4, 4, ".wav") == 0;
+    bool ok = sound ? (!audio || audio->LoadClip(req.asset) >= 0) : (!renderer || renderer->Preload(req.asset, req.size));
+    if (!ok) log::Warning("cannot load asset {}", req.asset);
     ++op->loaded;
     if (clock.Seconds() - start > 0.008) break;
   }
-  op->progress_ = op->total ? 0.9f * static_cast<float>(op->loaded) / static_cast<float>(op->total) : 0.9f;
+  // Exactly 0.9 once everything is in, so that a caller may test progress >= 0.9.
+  op->progress_ = op->loaded < op->total ? 0.9f * static_cast<float>(op->loaded) / static_cast<float>(op->total) : 0.9f;
   if (op->loaded < op->total || !op->allowSceneActivation) return;
   load_.reset();
   Activate(op->scene);

@@ -69,6 +69,8 @@ class App {
   Clock& clock;
   Renderer* renderer;
   AudioDevice* audio;
+  // The device's calendar clock (null: the system's).
+  DeviceClock* deviceClock = nullptr;
 
   // Game time never advances by more than this in one frame (0: no limit).
   double maxDeltaTime = 0;

@@ -1,0 +1,143 @@
+// The game: in a window, or headless (--headless) driven by commands.
+#include "HeadlessDriver.h"
+#include "Host.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/Platform.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlWindow.h"
+#include "scene/GameScenes.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string script;
+  std::string dataDir;
+  std::string assets;
+  std::vector<std::string> sets;
+  bool quiet = false;
+  bool seeded = false;
+  uint64_t seed = 0;
+};
+
+void Usage(std::ostream& out) {
+  out << "usage: drillstone [--headless [--script FILE]] [--data-dir DIR] [--assets DIR] [--set key=value]... [--seed N] [--quiet]\n";
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        std::cerr << "drillstone: " << a << " needs a value\n";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return false;
+    } else if (a == "--set") {
+      std::string s;
+      if (!value(s)) return false;
+      o.sets.push_back(s);
+    } else if (a == "--seed") {
+      std::string s;
+      if (!value(s)) return false;
+      try {
+        o.seed = std::stoull(s);
+        o.seeded = true;
+      } catch (...) {
+        std::cerr << "drillstone: --seed needs a number\n";
+        return false;
+      }
+    } else if (a == "--help" || a == "-h") {
+      Usage(std::cout);
+      std::exit(0);
+    } else {
+      std::cerr << "drillstone: unknown option " << a << "\n";
+      Usage(std::cerr);
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunWindow() {
+  auto& s = engine::Settings::Get();
+  engine::WindowOptions wo;
+  wo.canvas = {s.GetFloat("Engine.width", 720), s.GetFloat("Engine.height", 1280)};
+  wo.scale = s.GetFloat("Engine.windowScale", 0);
+  auto window = engine::SdlWindow::Open(wo);
+  if (!window) return 1;
+  std::unique_ptr<engine::AudioDevice> audio = engine::SdlAudio::Open();
+  if (!audio) audio = std::make_unique<engine::NullAudio>();
+  engine::SteadyClock clock;
+  engine::SystemDeviceClock device;
+  {
+    engine::App app(clock, &window->renderer(), audio.get());
+    app.deviceClock = &device;
+    app.maxDeltaTime = s.GetDouble("Engine.maxDeltaTime", 1.0 / 3.0);
+    app.vsync = s.GetBool("Engine.vsync", true);
+    app.targetFrameRate = s.GetInt("Engine.targetFrameRate", -1);
+    scenes::Register(app);
+    window->Run(app);
+  }
+  return 0;
+}
+
+int RunHeadless(const Options& o) {
+  HeadlessHost host;
+  host.Start();
+  HeadlessDriver driver(host, std::cout, std::cerr);
+  if (o.script.empty()) return driver.Run(std::cin);
+  std::ifstream in(o.script);
+  if (!in) {
+    std::cerr << "drillstone: cannot read script " << o.script << "\n";
+    return 1;
+  }
+  return driver.Run(in);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!Parse(argc, argv, o)) return 2;
+  engine::log::SetVerbose(!o.quiet);
+  engine::assets::SetDir(o.assets.empty() ? engine::assets::Locate(argv[0]) : std::filesystem::path(o.assets));
+  try {
+    engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
+    for (const auto& set : o.sets) engine::Settings::Get().Override(set);
+  } catch (const std::exception& e) {
+    std::cerr << "drillstone: " << e.what() << "\n";
+    return 1;
+  }
+  if (o.seeded) engine::Random::Seed(o.seed);
+  if (!o.dataDir.empty()) engine::Platform::Get().SetDocumentFolder(o.dataDir);
+  try {
+    return o.headless ? RunHeadless(o) : RunWindow();
+  } catch (const std::exception& e) {
+    std::cerr << "drillstone: " << e.what() << "\n";
+    return 1;
+  }
+}

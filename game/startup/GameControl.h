@@ -1,0 +1,23 @@
+#pragma once
+// Developer resources (settings GameControl.*): in developer mode, one second after the start,
+// fairystone and gold can be added to the purse; the drill records can be reset at start-up.
+#include "engine/core/Current.h"
+#include "engine/scene/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+class GameControl : public engine::Behaviour, public engine::Current<GameControl> {
+ public:
+  GameControl();
+
+  bool ResetAllDrillData = false;
+  bool AddFairystone = false;
+  int Fairystone = 0;
+  bool AddGold = false;
+  std::string GoldAmount = "0";
+  std::vector<engine::Node*> DevObjects;
+
+  void Start() override;
+  void AddResource();
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The loading scene: a progress bar that eases toward the game scene's load progress and, once
+// loading is complete, fills up within about a second before the game scene switches in.
+#include "engine/scene/App.h"
+#include "engine/scene/Behaviour.h"
+
+#include <memory>
+
+namespace engine {
+class Image;
+}
+
+class LoadingSceneControl : public engine::Behaviour {
+ public:
+  explicit LoadingSceneControl(int gameScene);
+  engine::Image* progressBar = nullptr;
+
+  void Start() override;
+
+ private:
+  engine::Routine Load();
+  int gameScene_;
+  std::shared_ptr<engine::SceneLoad> load_;
+};
