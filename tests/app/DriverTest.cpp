@@ -1,0 +1,87 @@
+#include "HeadlessDriver.h"
+#include "Host.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/Platform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+// A headless game in a fresh document folder, driven by command lines.
+struct Driven {
+  std::filesystem::path dir;
+  std::ostringstream out, err;
+  HeadlessHost host;
+  HeadlessDriver driver{host, out, err};
+
+  explicit Driven(const std::string& name) : dir(Make(name)) { host.Start(); }
+  static std::filesystem::path Make(const std::string& name) {
+    auto d = std::filesystem::temp_directory_path() / ("drillstone-driver-" + name);
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    engine::assets::SetDir(DS_ASSET_DIR);
+    engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
+    engine::Platform::Get().SetDocumentFolder(d);
+    return d;
+  }
+  nlohmann::json State() {
+    out.str("");
+    EXPECT_TRUE(driver.Execute("state"));
+    return nlohmann::json::parse(out.str());
+  }
+};
+
+TEST(HeadlessDriver, ReachesTheGameSceneAndWritesAScreenshot) {
+  Driven d("screenshot");
+  ASSERT_TRUE(d.driver.Execute("advance 2"));
+  auto s = d.State();
+  EXPECT_EQ(s["scene"], "Game");
+  EXPECT_NEAR(s["time"].get<double>(), 2.0, 1e-9);
+  auto shot = d.dir / "shot.png";
+  ASSERT_TRUE(d.driver.Execute("screenshot " + shot.string()));
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST(HeadlessDriver, BadCommandsAreReportedNotRun) {
+  Driven d("errors");
+  const char* bad[] = {"jump", "advance", "advance -1", "advance 1 0", "frames x", "tap", "tap no/such/node", "drag 1,1", "key front",
+                       "state now"};
+  for (const char* line : bad) {
+    d.err.str("");
+    EXPECT_FALSE(d.driver.Execute(line)) << line;
+    EXPECT_FALSE(d.err.str().empty()) << line;
+  }
+  EXPECT_TRUE(d.driver.Execute("# a comment"));
+  EXPECT_TRUE(d.driver.Execute(""));
+}
+
+TEST(HeadlessDriver, PausedOrClosedGamesOnlyMoveTheClock) {
+  Driven d("pause");
+  ASSERT_TRUE(d.driver.Execute("advance 1"));
+  int64_t frame = d.State()["frame"];
+  ASSERT_TRUE(d.driver.Execute("pause"));
+  ASSERT_TRUE(d.driver.Execute("advance 600"));
+  EXPECT_EQ(d.State()["frame"], frame);
+  EXPECT_FALSE(d.driver.Execute("frames 1"));
+  ASSERT_TRUE(d.driver.Execute("resume"));
+  ASSERT_TRUE(d.driver.Execute("frames 1"));
+  auto s = d.State();
+  EXPECT_EQ(s["frame"], frame + 1);
+  EXPECT_GT(s["realTime"].get<double>(), 600.0);
+  EXPECT_LT(s["time"].get<double>(), 2.0) << "game time does not run in the background";
+  ASSERT_TRUE(d.driver.Execute("quit"));
+  EXPECT_EQ(d.State()["running"], false);
+  EXPECT_FALSE(d.driver.Execute("tap 10,10"));
+  ASSERT_TRUE(d.driver.Execute("restart"));
+  ASSERT_TRUE(d.driver.Execute("frames 1"));
+  EXPECT_EQ(d.State()["scene"], "Loading");
+}
+
+}  // namespace

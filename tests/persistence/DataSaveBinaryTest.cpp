@@ -1,0 +1,243 @@
+#include "engine/platform/AtomicFile.h"
+#include "persistence/AES.h"
+#include "persistence/DataSaveBinary.h"
+#include "persistence/DocumentLock.h"
+#include "persistence/SaveFileFormat.h"
+#include "tests/persistence/SaveTestFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+using Result = DataSaveBinary::SaveResult;
+using engine::log::Level;
+
+struct StoreTest : ::testing::Test {
+  SaveTestFolder folder;
+  std::unique_ptr<DataSaveBinary> store;
+
+  DataSaveBinary& Make() {
+    store.reset();
+    store = std::make_unique<DataSaveBinary>();
+    store->MakeData();
+    return *store;
+  }
+  std::string Bytes(std::string_view name) { return engine::ReadFile(folder / name).value_or("<missing>"); }
+  BinaryData OnDisk(std::string_view name) {
+    auto d = SaveFileFormat::ReadFile(folder / name, AES::aesKey());
+    EXPECT_TRUE(d.ok()) << name << ": " << d.detail;
+    return d.data;
+  }
+};
+
+TEST_F(StoreTest, FirstRunWritesAnEmptyRecordAndAbsentKeysReadAsNothing) {
+  auto& s = Make();
+  EXPECT_TRUE(s.dataMade());
+  EXPECT_EQ(DataSaveBinary::filePath, (folder / "data.bin").string());
+  EXPECT_TRUE(OnDisk("data.bin").Empty());
+  EXPECT_EQ(s.GetString("never"), std::nullopt);
+  EXPECT_EQ(s.GetInt("never"), 0);
+  EXPECT_EQ(s.GetLong("never"), 0);
+  EXPECT_EQ(s.GetFloat("never"), 0.0f);
+  EXPECT_EQ(s.GetDouble("never"), 0.0);
+  EXPECT_FALSE(s.GetBool("never"));
+  EXPECT_FALSE(s.loadReport().damagedFile);
+}
+
+TEST_F(StoreTest, SettersChangeMemoryOnlyUntilASave) {
+  auto& s = Make();
+  const std::string empty = Bytes("data.bin");
+  s.SetInt("lvDatalv", 3);
+  s.SetString("currencygold", "123");
+  s.SetString("currencygold", "124");
+  s.SetString("gone", "x");
+  s.SetString("gone", std::nullopt);
+  EXPECT_EQ(Bytes("data.bin"), empty);
+  EXPECT_EQ(s.SaveData(), Result::Written);
+  auto disk = OnDisk("data.bin");
+  EXPECT_EQ(disk._intVal.at("lvDatalv"), 3);
+  EXPECT_EQ(disk._stringVal.size(), 1u);
+  EXPECT_EQ(disk._stringVal.at("currencygold"), "124");
+  // Each type has its own dictionary.
+  s.SetFloat("same", 1.5f);
+  s.SetBool("same", true);
+  EXPECT_EQ(s.GetInt("same"), 0);
+  EXPECT_EQ(s.GetFloat("same"), 1.5f);
+}
+
+TEST_F(StoreTest, CancelledSavesLeaveTheFileAlone) {
+  auto& s = Make();
+  s.SetInt("k", 1);
+  ASSERT_EQ(s.SaveData(), Result::Written);
+  const std::string before = Bytes("data.bin");
+  s.SetInt("k", 2);
+  s.dataSaveCancel = true;
+  EXPECT_EQ(s.SaveData(), Result::Cancelled);
+  s.PeriodicSaveDue();
+  s.OnApplicationPause(true);
+  s.OnApplicationQuit();
+  EXPECT_EQ(Bytes("data.bin"), before);
+  s.dataSaveCancel = false;
+  s.OnApplicationPause(true);
+  EXPECT_EQ(OnDisk("data.bin")._intVal.at("k"), 2);
+  EXPECT_TRUE(folder.Logged(Level::Info, "pause save"));
+}
+
+TEST_F(StoreTest, WithoutAnIntervalOnlyPauseAndQuitSave) {
+  engine::Settings::Get().Set("DataSaveBinary.dataSaveInterval", 0);
+  auto& s = Make();
+  EXPECT_FALSE(s.periodicSaveOn());
+  s.SetInt("k", 1);
+  const std::string before = Bytes("data.bin");
+  s.PeriodicSaveDue();
+  s.OnApplicationPause(false);  // returning to the foreground does nothing
+  EXPECT_EQ(Bytes("data.bin"), before);
+  s.OnApplicationQuit();
+  EXPECT_EQ(OnDisk("data.bin")._intVal.at("k"), 1);
+  EXPECT_TRUE(folder.Logged(Level::Info, "quit save"));
+
+  engine::Settings::Get().Set("DataSaveBinary.dataSaveInterval", 10);
+  auto& periodic = Make();
+  EXPECT_EQ(periodic.dataSaveInterval, 10.0f);
+  periodic.SetInt("k", 5);
+  periodic.PeriodicSaveDue();
+  EXPECT_EQ(OnDisk("data.bin")._intVal.at("k"), 5);
+}
+
+TEST_F(StoreTest, AnEmptyRecordIsNeverSavedAfterTheFirstRun) {
+  auto& s = Make();
+  std::filesystem::remove(folder / "data.bin");
+  EXPECT_EQ(s.SaveData(), Result::NothingToSave);
+  EXPECT_FALSE(std::filesystem::exists(folder / "data.bin"));
+}
+
+TEST_F(StoreTest, ShowLogInDeveloperModeLogsTheDictionarySizes) {
+  engine::Settings::Get().Set("DataSaveBinary.showLog", true);
+  auto& s = Make();
+  s.SetInt("a", 1);
+  s.SetInt("b", 1);
+  s.SetString("c", "x");
+  s.SaveData();
+  EXPECT_FALSE(folder.Logged(Level::Info, "int : 2"));  // developer mode is off
+  engine::Settings::Get().Set("VxGameControl.isDevMode", true);
+  s.SaveData();
+  for (const char* line : {"string : 1", "int : 2", "bool : 0", "float : 0", "long : 0", "double : 0", "jsonString : 0"}) {
+    EXPECT_TRUE(folder.Logged(Level::Info, line)) << line;
+  }
+}
+
+TEST_F(StoreTest, EverySaveKeepsThePreviousFileAsBackup) {
+  auto& s = Make();
+  s.SetInt("k", 1);
+  s.SaveData();
+  s.SetInt("k", 2);
+  s.SaveData();
+  EXPECT_EQ(OnDisk("data.bin")._intVal.at("k"), 2);
+  EXPECT_EQ(OnDisk("data.bin.bak")._intVal.at("k"), 1);
+  s.SetInt("k", 3);
+  s.SaveData();
+  EXPECT_EQ(OnDisk("data.bin.bak")._intVal.at("k"), 2);
+  // The two names are separate files: replacing one never changes the other.
+  EXPECT_NE(Bytes("data.bin"), Bytes("data.bin.bak"));
+  EXPECT_TRUE(folder.FilesWith(".tmp").empty());
+}
+
+TEST_F(StoreTest, AFailedWriteIsReportedAndRetriedLater) {
+  auto& s = Make();
+  s.SetInt("k", 1);
+  s.SaveData();
+  const std::string before = Bytes("data.bin");
+  // A folder where the temporary file must go makes the write fail, even for root.
+  auto blocker = folder / ("data.bin.tmp" + std::to_string(::getpid()));
+  std::filesystem::create_directory(blocker);
+  s.SetInt("k", 2);
+  EXPECT_EQ(s.SaveData(), Result::Failed);
+  EXPECT_THROW(s.SetData("data.bin"), std::system_error);
+  EXPECT_EQ(Bytes("data.bin"), before);
+  EXPECT_EQ(s.GetInt("k"), 2);
+  EXPECT_TRUE(folder.Logged(Level::Error, "save failed"));
+  std::filesystem::remove(blocker);
+  EXPECT_EQ(s.SaveData(), Result::Written);
+  EXPECT_EQ(OnDisk("data.bin")._intVal.at("k"), 2);
+}
+
+TEST_F(StoreTest, GetDataAndSetDataUseTheNamedFile) {
+  auto& s = Make();
+  s.SetLong("big", INT64_MAX);
+  s.SetData("other.bin");
+  s.SetLong("big", 0);
+  s.GetData("other.bin");
+  EXPECT_EQ(s.GetLong("big"), INT64_MAX);
+  engine::WriteFileAtomic(folder / "broken.bin", "garbage");
+  try {
+    s.GetData("broken.bin");
+    FAIL() << "no error for a broken file";
+  } catch (const DataSaveBinary::SaveFileError& e) {
+    EXPECT_EQ(e.fault, SaveFileFormat::Fault::NotCipherText);
+  }
+  EXPECT_EQ(s.GetLong("big"), INT64_MAX);
+}
+
+TEST_F(StoreTest, TemporariesOfDeadWritersAreRemovedAtLoad) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  engine::WriteFileAtomic(folder / ("data.bin.tmp" + std::to_string(child)), "half a save");
+  engine::WriteFileAtomic(folder / ("data.bin.bak.tmp" + std::to_string(child)), "half a backup");
+  engine::WriteFileAtomic(folder / "data.bin.tmp1", "a live writer's file");  // pid 1 is alive
+  Make();
+  EXPECT_FALSE(std::filesystem::exists(folder / ("data.bin.tmp" + std::to_string(child))));
+  EXPECT_FALSE(std::filesystem::exists(folder / ("data.bin.bak.tmp" + std::to_string(child))));
+  EXPECT_TRUE(std::filesystem::exists(folder / "data.bin.tmp1"));
+}
+
+TEST_F(StoreTest, AKeyOfTheWrongLengthStopsTheLoadBeforeAnyFileIsTouched) {
+  engine::Settings::Get().Set("AES.aesKey", "too short");
+  store = std::make_unique<DataSaveBinary>();
+  EXPECT_THROW(store->MakeData(), AES::BadKey);
+  EXPECT_FALSE(std::filesystem::exists(folder / "data.bin"));
+  EXPECT_FALSE(folder.LoggedAnywhere("too short"));
+}
+
+TEST_F(StoreTest, StateShowsEntryCountsAndTheLoadReport) {
+  auto& s = Make();
+  s.SetInt("a", 1);
+  s.SetString("b", "x");
+  s.SetString("c", "y");
+  auto state = s.StateJson();
+  EXPECT_EQ(state["entries"]["int"], 1);
+  EXPECT_EQ(state["entries"]["string"], 2);
+  EXPECT_EQ(state["entries"]["jsonString"], 0);
+  EXPECT_EQ(state["damagedFile"], false);
+  EXPECT_EQ(s.EntryCounts().Total(), 3u);
+}
+
+TEST_F(StoreTest, HoldersNeedALoadedStore) {
+  EXPECT_THROW(DataSaveBinary::Bound(), std::logic_error);
+  store = std::make_unique<DataSaveBinary>();
+  EXPECT_THROW(DataSaveBinary::Bound(), std::logic_error);
+  store->MakeData();
+  EXPECT_EQ(&DataSaveBinary::Bound(), store.get());
+  store.reset();
+  EXPECT_EQ(DataSaveBinary::current, nullptr);
+}
+
+TEST(DocumentLock, ASecondHolderOfTheFolderIsRefusedUntilTheFirstLetsGo) {
+  SaveTestFolder folder;
+  DocumentLock first, second;
+  ASSERT_TRUE(first.TryLock(folder.dir)) << first.message();
+  EXPECT_FALSE(second.TryLock(folder.dir));
+  EXPECT_NE(second.message().find("already running"), std::string::npos) << second.message();
+  EXPECT_NE(second.message().find(std::to_string(::getpid())), std::string::npos) << second.message();
+  DocumentLock moved = std::move(first);
+  EXPECT_TRUE(moved.locked());
+  EXPECT_FALSE(second.TryLock(folder.dir));
+  moved.Unlock();
+  EXPECT_TRUE(second.TryLock(folder.dir)) << second.message();
+}
+
+}  // namespace
