@@ -42,6 +42,7 @@ void Collect(Node* n, const DrawContext& parent, int layer, int order, const Rec
   ctx.scale = Vec2::Scale(parent.scale, n->localScale);
   ctx.rotation = parent.rotation + n->localRotation;
   ctx.alpha = parent.alpha * n->alpha;
+  if (ctx.scale.x == 0 || ctx.scale.y == 0) return;  // a closed panel: nothing to draw or hit
   if (n->sortingLayer != Node::kInheritLayer) {
     layer = n->sortingLayer;
     order = n->sortingOrder;
