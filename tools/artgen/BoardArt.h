@@ -1,0 +1,21 @@
+#pragma once
+// Art of the merge board: cells, merge highlight, boxes over new drills, trash can, sort
+// button, merge burst, the working marker and the field slot a working drill stands on.
+#include "tools/artgen/Svg.h"
+
+namespace artgen {
+
+class BoardArt {
+public:
+    static Svg Cell();
+    static Svg LockedCell();
+    static Svg CellEdge();
+    static Svg Box(bool gold);
+    static Svg Trash();
+    static Svg Sort();
+    static Svg Burst();
+    static Svg WorkArrow();
+    static Svg DrillSlot();
+};
+
+}  // namespace artgen

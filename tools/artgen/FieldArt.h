@@ -1,0 +1,25 @@
+#pragma once
+// Art of the digging field: the sky, the surface with grass, four earth strata that stack in
+// a repeating column without seams, and the UFO that crosses the field.
+#include "tools/artgen/Color.h"
+#include "tools/artgen/Svg.h"
+
+namespace artgen {
+
+class FieldArt {
+public:
+    static constexpr int kWidth = 720;
+    static constexpr int kLayerHeight = 400;
+    static constexpr int kEarthLayers = 4;
+
+    static Svg Sky();
+    static Svg GroundTop();
+    // layer 1..4. Layer n's bottom edge has the colour of layer n+1's top edge, and layer 4's
+    // bottom matches layer 1's top, so the column repeats; the ground's bottom matches layer 1.
+    static Svg Earth(int layer);
+    static Svg Ufo();
+    // The colour every earth layer n starts with at its top edge (n = 1..4; 5 wraps to 1).
+    static Color SeamColor(int layer);
+};
+
+}  // namespace artgen

@@ -1,0 +1,37 @@
+#pragma once
+// Interface art: currencies, panels, buttons, icons, bars, gauges, badges, the tutorial
+// finger and highlight, and the small symbols (lock, star, arrows).
+#include "tools/artgen/Color.h"
+#include "tools/artgen/Svg.h"
+
+namespace artgen {
+
+class InterfaceArt {
+public:
+    static Svg Coin();
+    static Svg Fairystone();
+    static Svg ExpOrb();
+    static Svg Panel();
+    static Svg Button(const Color& base);
+    static Svg CloseButton();
+    static Svg ShopIcon();
+    static Svg UpgradeIcon();
+    static Svg AchievementIcon();
+    static Svg SpeedIcon();
+    static Svg AdIcon();
+    static Svg CellIcon();
+    static Svg DrillCountIcon();
+    static Svg Arrow(bool up);
+    static Svg NoticeBadge();
+    static Svg Finger(bool pressed);
+    static Svg CircleHighlight();
+    static Svg Lock();
+    static Svg Star();
+    static Svg TopBar();
+    static Svg BottomBar();
+    static Svg GaugeBack();
+    static Svg GaugeFill();
+    static Svg LevelBadge();
+};
+
+}  // namespace artgen
