@@ -6,6 +6,7 @@
 
 #include <openssl/evp.h>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -21,12 +22,16 @@ const EVP_CIPHER* EcbCipher(size_t keyBytes) {
 
 using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
+// EVP takes int lengths; leave room for the padding block.
+constexpr size_t kMaxBytes = INT_MAX - 64;
+
 }  // namespace
 
 std::string AES::aesKey() { return engine::Settings::Get().GetString("AES.aesKey"); }
 
 std::string AES::Encrypt(std::string_view text, std::string_view key) {
   const EVP_CIPHER* cipher = EcbCipher(key.size());
+  if (text.size() > kMaxBytes) throw std::length_error("text too long for the cipher");
   CtxPtr ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   std::string out(text.size() + 16, '\0');
   int len1 = 0, len2 = 0;
@@ -40,21 +45,35 @@ std::string AES::Encrypt(std::string_view text, std::string_view key) {
   return Base64::Encode(out);
 }
 
-std::string AES::Decrypt(std::string_view cipherText, std::string_view key) {
-  auto bytes = Base64::Decode(cipherText);
-  if (!bytes) throw NotBase64("cipher text is not Base64");
+std::optional<std::string> AES::TryDecrypt(std::string_view cipherText, std::string_view key, DecryptFault* why) {
   const EVP_CIPHER* cipher = EcbCipher(key.size());
+  auto fail = [why](DecryptFault f) -> std::optional<std::string> {
+    if (why) *why = f;
+    return std::nullopt;
+  };
+  auto bytes = Base64::Decode(cipherText);
+  if (!bytes) return fail(DecryptFault::NotBase64);
+  if (bytes->empty() || bytes->size() % 16 != 0 || bytes->size() > kMaxBytes) return fail(DecryptFault::CipherFailed);
   CtxPtr ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   std::string out(bytes->size() + 16, '\0');
   int len1 = 0, len2 = 0;
   auto* o = reinterpret_cast<unsigned char*>(out.data());
-  if (!ctx || bytes->empty() || bytes->size() % 16 != 0 ||
+  if (!ctx ||
       EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nullptr) != 1 ||
       EVP_DecryptUpdate(ctx.get(), o, &len1, reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size())) != 1 ||
       EVP_DecryptFinal_ex(ctx.get(), o + len1, &len2) != 1) {
-    engine::log::Warning("AES decipherment failed");
-    return std::string(_error);
+    return fail(DecryptFault::CipherFailed);
   }
   out.resize(static_cast<size_t>(len1 + len2));
+  if (why) *why = DecryptFault::None;
   return out;
+}
+
+std::string AES::Decrypt(std::string_view cipherText, std::string_view key) {
+  DecryptFault why = DecryptFault::None;
+  auto out = TryDecrypt(cipherText, key, &why);
+  if (out) return std::move(*out);
+  if (why == DecryptFault::NotBase64) throw NotBase64("cipher text is not Base64");
+  engine::log::Warning("AES decipherment failed");
+  return std::string(_error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The text cipher: AES in ECB mode with PKCS #7 padding, cipher text in Base64.
 // Every enciphered file and resource of the game goes through it with one key text.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +23,15 @@ class AES {
     using std::runtime_error::runtime_error;
   };
 
+  static bool ValidKeyLength(size_t bytes) { return bytes == 16 || bytes == 24 || bytes == 32; }
+
   static std::string Encrypt(std::string_view text, std::string_view key);
   // "error" when the decipherment fails (wrong key, bad length, bad padding).
   static std::string Decrypt(std::string_view cipherText, std::string_view key);
+
+  // Like Decrypt, but tells a failure apart from a text that happens to read "error", and
+  // neither throws for non-Base64 input nor logs.
+  enum class DecryptFault { None, NotBase64, CipherFailed };
+  static std::optional<std::string> TryDecrypt(std::string_view cipherText, std::string_view key,
+                                               DecryptFault* why = nullptr);
 };

@@ -2,9 +2,14 @@
 
 #include <openssl/evp.h>
 
+#include <climits>
+#include <stdexcept>
+
 namespace Base64 {
 
 std::string Encode(std::string_view bytes) {
+  // EVP counts in int; a text this long is never ours.
+  if (bytes.size() > static_cast<size_t>(INT_MAX) / 4 * 3) throw std::length_error("too long for Base64");
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');
   int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                           reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
@@ -13,7 +18,7 @@ std::string Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
+  if (text.size() % 4 != 0 || text.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
   size_t pad = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];

@@ -41,3 +41,21 @@ BigInt& BigInt::operator/=(const BigInt& o) {
   mpz_tdiv_q(value_.get_mpz_t(), value_.get_mpz_t(), o.value_.get_mpz_t());
   return *this;
 }
+
+std::string BigInt::ToBytes() const {
+  size_t count = (mpz_sizeinbase(value_.get_mpz_t(), 2) + 7) / 8;
+  std::string out(1 + count, '\0');
+  out[0] = Sign() < 0 ? '-' : '+';
+  size_t written = 0;
+  if (!IsZero()) mpz_export(out.data() + 1, &written, -1, 1, 0, 0, value_.get_mpz_t());
+  out.resize(1 + written);
+  return out;
+}
+
+std::optional<BigInt> BigInt::FromBytes(std::string_view bytes) {
+  if (bytes.empty() || (bytes[0] != '+' && bytes[0] != '-')) return std::nullopt;
+  mpz_class v;
+  if (bytes.size() > 1) mpz_import(v.get_mpz_t(), bytes.size() - 1, -1, 1, 0, 0, bytes.data() + 1);
+  if (bytes[0] == '-') v = -v;
+  return BigInt(std::move(v));
+}

@@ -46,6 +46,11 @@ class BigInt {
 
   const mpz_class& raw() const { return value_; }
 
+  // A compact byte form: a sign byte ('+' or '-') and the magnitude, least significant byte
+  // first. FromBytes reads it back; anything else gives nothing.
+  std::string ToBytes() const;
+  static std::optional<BigInt> FromBytes(std::string_view bytes);
+
  private:
   explicit BigInt(mpz_class v) : value_(std::move(v)) {}
   mpz_class value_;

@@ -165,6 +165,18 @@ TEST_F(StoreTest, AFailedWriteIsReportedAndRetriedLater) {
   EXPECT_EQ(OnDisk("data.bin")._intVal.at("k"), 2);
 }
 
+TEST_F(StoreTest, ARecordTooLargeToReadBackIsNotWritten) {
+  auto& s = Make();
+  s.SetInt("k", 1);
+  s.SaveData();
+  const std::string before = Bytes("data.bin");
+  s.SetString("runaway", std::string(SaveFileFormat::kMaxFileBytes / 2, 'x'));
+  EXPECT_EQ(s.SaveData(), Result::Failed);
+  EXPECT_EQ(Bytes("data.bin"), before);
+  s.SetString("runaway", std::nullopt);
+  EXPECT_EQ(s.SaveData(), Result::Written);
+}
+
 TEST_F(StoreTest, GetDataAndSetDataUseTheNamedFile) {
   auto& s = Make();
   s.SetLong("big", INT64_MAX);

@@ -1,0 +1,316 @@
+#include "persistence/DataSaveBinary.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/AtomicFile.h"
+#include "persistence/AES.h"
+#include "persistence/FileSystem.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+T Lookup(const BinaryData::Dictionary<T>& dict, std::string_view key, T absent) {
+  auto it = dict.find(key);
+  return it == dict.end() ? absent : it->second;
+}
+
+template <class T>
+void Store(BinaryData::Dictionary<T>& dict, std::string_view key, T value) {
+  auto it = dict.find(key);
+  if (it == dict.end()) {
+    dict.emplace(std::string(key), std::move(value));
+  } else {
+    it->second = std::move(value);
+  }
+}
+
+// Anything but a clear "not there" counts as there: a file we cannot even look at must not
+// be taken for a first run and written over.
+bool Exists(const fs::path& file) {
+  std::error_code ec;
+  return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+}
+
+fs::path WithSuffix(fs::path file, std::string_view suffix) {
+  file += std::string(suffix);
+  return file;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+  return text;
+}
+
+// A killed process leaves its temporary file behind ("data.bin.tmp<pid>"). Remove those whose
+// writer is gone; a live writer's file is left alone.
+void RemoveStaleTemporaries(const fs::path& file) {
+  std::error_code ec;
+  const std::string prefixes[] = {file.filename().string() + ".tmp",
+                                  file.filename().string() + std::string(DataSaveBinary::kBackupSuffix) + ".tmp"};
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+    std::string name = entry.path().filename().string();
+    for (const auto& prefix : prefixes) {
+      if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+      std::string digits = name.substr(prefix.size());
+      if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      pid_t pid = static_cast<pid_t>(std::stol(digits));
+      if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) {
+        std::error_code rm;
+        fs::remove(entry.path(), rm);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+struct DataSaveBinary::Loaded {
+  SaveFileFormat::Decoded decoded;
+  std::string fileText;
+};
+
+DataSaveBinary::DataSaveBinary() {
+  const auto& settings = engine::Settings::Get();
+  showLog = settings.GetBool("DataSaveBinary.showLog");
+  dataSaveInterval = settings.GetFloat("DataSaveBinary.dataSaveInterval");
+}
+
+DataSaveBinary& DataSaveBinary::Bound() {
+  if (!current || !current->_dataMade) throw std::logic_error("a value holder was made before the save store was loaded");
+  return *current;
+}
+
+std::optional<std::string> DataSaveBinary::GetString(std::string_view key) const {
+  auto it = binaryData._stringVal.find(key);
+  if (it == binaryData._stringVal.end()) return std::nullopt;
+  return it->second;
+}
+int32_t DataSaveBinary::GetInt(std::string_view key) const { return Lookup(binaryData._intVal, key, int32_t{0}); }
+int64_t DataSaveBinary::GetLong(std::string_view key) const { return Lookup(binaryData._longVal, key, int64_t{0}); }
+float DataSaveBinary::GetFloat(std::string_view key) const { return Lookup(binaryData._floatVal, key, 0.0f); }
+double DataSaveBinary::GetDouble(std::string_view key) const { return Lookup(binaryData._doubleVal, key, 0.0); }
+bool DataSaveBinary::GetBool(std::string_view key) const { return Lookup(binaryData._boolVal, key, false); }
+
+void DataSaveBinary::SetString(std::string_view key, std::optional<std::string_view> value) {
+  if (!value) {
+    auto it = binaryData._stringVal.find(key);
+    if (it != binaryData._stringVal.end()) binaryData._stringVal.erase(it);
+    return;
+  }
+  auto it = binaryData._stringVal.find(key);
+  if (it == binaryData._stringVal.end()) {
+    binaryData._stringVal.emplace(std::string(key), std::string(*value));
+  } else {
+    it->second.assign(value->data(), value->size());
+  }
+}
+void DataSaveBinary::SetInt(std::string_view key, int32_t value) { Store(binaryData._intVal, key, value); }
+void DataSaveBinary::SetLong(std::string_view key, int64_t value) { Store(binaryData._longVal, key, value); }
+void DataSaveBinary::SetFloat(std::string_view key, float value) { Store(binaryData._floatVal, key, value); }
+void DataSaveBinary::SetDouble(std::string_view key, double value) { Store(binaryData._doubleVal, key, value); }
+void DataSaveBinary::SetBool(std::string_view key, bool value) { Store(binaryData._boolVal, key, value); }
+
+DataSaveBinary::Loaded DataSaveBinary::Load(const fs::path& file, const std::string& key) const {
+  Loaded loaded;
+  loaded.decoded = SaveFileFormat::ReadFile(file, key, &loaded.fileText);
+  return loaded;
+}
+
+void DataSaveBinary::Adopt(Loaded&& loaded, bool isMainFile) {
+  binaryData = std::move(loaded.decoded.data);
+  if (isMainFile) {
+    lastGoodFile_ = std::move(loaded.fileText);
+    haveGoodFile_ = true;
+  }
+}
+
+std::optional<fs::path> DataSaveBinary::MoveAside(const fs::path& file) const {
+  const std::string stamp = UtcStamp();
+  for (int n = 1; n < 100; ++n) {
+    fs::path aside = WithSuffix(file, std::string(kDamagedInfix) + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+    if (Exists(aside)) continue;
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (!ec) return aside;
+    engine::log::Error("cannot move {0} aside: {1}", file.string(), ec.message());
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void DataSaveBinary::MakeData() {
+  if (_dataMade) {
+    engine::log::Warning("DataSaveBinary.MakeData called twice; the store is already loaded");
+    return;
+  }
+  const fs::path path = FileSystem::pathForDocumentsFile(kFileName);
+  const fs::path backup = WithSuffix(path, kBackupSuffix);
+  filePath = path.string();
+  const std::string key = AES::aesKey();
+  if (!AES::ValidKeyLength(key.size())) {
+    engine::log::Error("the setting AES.aesKey must be 16, 24 or 32 bytes long; the save file cannot be used");
+    throw AES::BadKey("the setting AES.aesKey must be 16, 24 or 32 bytes long");
+  }
+  RemoveStaleTemporaries(path);
+
+  bool loaded = false;
+  const bool mainExists = Exists(path);
+  if (mainExists) {
+    Loaded main = Load(path, key);
+    if (main.decoded.ok()) {
+      Adopt(std::move(main), true);
+      loaded = true;
+    } else {
+      load_.damagedFile = true;
+      load_.fault = fmt::format("{0} ({1})", SaveFileFormat::Describe(main.decoded.fault), main.decoded.detail);
+      if (auto aside = MoveAside(path)) {
+        load_.damagedFileKeptAs = aside->string();
+        engine::log::Error("{0} cannot be read: {1}; kept as {2}", path.string(), load_.fault, load_.damagedFileKeptAs);
+      } else {
+        load_.savingBlocked = true;
+        engine::log::Error("{0} cannot be read: {1}; it stays in place and nothing will be saved this run", path.string(),
+                           load_.fault);
+      }
+    }
+  }
+  if (!loaded && Exists(backup)) {
+    Loaded bak = Load(backup, key);
+    if (bak.decoded.ok()) {
+      Adopt(std::move(bak), false);
+      loaded = true;
+      load_.restoredFromBackup = true;
+      engine::log::Warning("{0} restored from {1}", path.string(), backup.string());
+    } else {
+      std::string why = fmt::format("{0} ({1})", SaveFileFormat::Describe(bak.decoded.fault), bak.decoded.detail);
+      if (auto aside = MoveAside(backup)) {
+        engine::log::Error("backup {0} cannot be read: {1}; kept as {2}", backup.string(), why, aside->string());
+      } else {
+        backupBlocked_ = true;
+        engine::log::Error("backup {0} cannot be read: {1}", backup.string(), why);
+      }
+    }
+  }
+  if (!loaded) {
+    binaryData = BinaryData{};
+    if (!mainExists) engine::log::Info("no save file yet; starting a new one at {0}", filePath);
+  }
+  _dataMade = true;
+  // From here on a readable "data.bin" exists: the first-run record, or the recovered one.
+  if (!haveGoodFile_ && !load_.savingBlocked) WriteAtStart();
+}
+
+void DataSaveBinary::WriteAtStart() {
+  try {
+    SetData(kFileName);
+  } catch (const std::exception& e) {
+    engine::log::Error("cannot write {0}: {1}", filePath, e.what());
+  }
+}
+
+void DataSaveBinary::GetData(std::string_view fileName) {
+  Loaded loaded = Load(FileSystem::pathForDocumentsFile(fileName), AES::aesKey());
+  if (!loaded.decoded.ok()) {
+    throw SaveFileError(loaded.decoded.fault, fmt::format("{0}: {1} ({2})", fileName, SaveFileFormat::Describe(loaded.decoded.fault),
+                                                          loaded.decoded.detail));
+  }
+  Adopt(std::move(loaded), fileName == kFileName);
+}
+
+void DataSaveBinary::KeepBackup(const fs::path& file) {
+  const fs::path backup = WithSuffix(file, kBackupSuffix);
+  const fs::path tmp = WithSuffix(backup, ".tmp" + std::to_string(::getpid()));
+  // The current file is already on disk and flushed: a second name for it is the cheapest
+  // copy, and the rename makes the switch atomic.
+  ::unlink(tmp.c_str());
+  if (::link(file.c_str(), tmp.c_str()) == 0) {
+    if (::rename(tmp.c_str(), backup.c_str()) == 0) return;
+    ::unlink(tmp.c_str());
+  }
+  // No hard links on this file system (or the file went missing): write the copy we hold.
+  try {
+    engine::WriteFileAtomic(backup, lastGoodFile_);
+  } catch (const std::exception& e) {
+    engine::log::Warning("cannot keep a backup of {0}: {1}", file.string(), e.what());
+  }
+}
+
+void DataSaveBinary::SetData(std::string_view fileName) {
+  const fs::path path = FileSystem::pathForDocumentsFile(fileName);
+  // Encode before touching any file, so a failure leaves the disk as it was.
+  std::string text = SaveFileFormat::EncodeFile(binaryData, AES::aesKey());
+  const bool mainFile = fileName == kFileName;
+  if (mainFile && haveGoodFile_ && !backupBlocked_) KeepBackup(path);
+  engine::WriteFileAtomic(path, text);
+  if (mainFile) {
+    lastGoodFile_ = std::move(text);
+    haveGoodFile_ = true;
+  }
+}
+
+DataSaveBinary::SaveResult DataSaveBinary::SaveData() {
+  if (dataSaveCancel) return SaveResult::Cancelled;
+  if (showLog && engine::Settings::Get().GetBool("VxGameControl.isDevMode")) {
+    auto c = binaryData.EntryCounts();
+    engine::log::Info("string : {0}", c.string);
+    engine::log::Info("int : {0}", c.int_);
+    engine::log::Info("bool : {0}", c.bool_);
+    engine::log::Info("float : {0}", c.float_);
+    engine::log::Info("long : {0}", c.long_);
+    engine::log::Info("double : {0}", c.double_);
+    engine::log::Info("jsonString : {0}", c.jsonString);
+  }
+  if (binaryData.Empty()) return SaveResult::NothingToSave;
+  if (!_dataMade || load_.savingBlocked) {
+    engine::log::Error("save refused: {0}", _dataMade ? "the damaged save file is still in place" : "the store is not loaded");
+    return SaveResult::Blocked;
+  }
+  try {
+    SetData(kFileName);
+    return SaveResult::Written;
+  } catch (const std::exception& e) {
+    engine::log::Error("save failed, {0} is unchanged: {1}", filePath, e.what());
+    return SaveResult::Failed;
+  }
+}
+
+void DataSaveBinary::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  engine::log::Info("pause save");
+  SaveData();
+}
+
+void DataSaveBinary::OnApplicationQuit() {
+  engine::log::Info("quit save");
+  SaveData();
+}
+
+void DataSaveBinary::PeriodicSaveDue() {
+  if (!periodicSaveOn()) return;
+  SaveData();
+}
+
+nlohmann::json DataSaveBinary::StateJson() const {
+  auto c = EntryCounts();
+  return {
+      {"entries",
+       {{"string", c.string}, {"int", c.int_}, {"bool", c.bool_}, {"float", c.float_}, {"long", c.long_},
+        {"double", c.double_}, {"jsonString", c.jsonString}}},
+      {"damagedFile", load_.damagedFile},
+      {"damagedFileKeptAs", load_.damagedFileKeptAs},
+      {"restoredFromBackup", load_.restoredFromBackup},
+      {"savingBlocked", load_.savingBlocked},
+  };
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The save store: the game's whole progress as seven typed dictionaries (BinaryData), loaded
+// from "data.bin" in the document folder once, and written back by SaveData (periodically,
+// on pause, on quit). Value holders read and write it; nothing else writes game state.
+//
+// Safety: every write replaces the file atomically, and the previous good file is kept as
+// "data.bin.bak". A "data.bin" that cannot be read is never overwritten: it is moved aside
+// ("data.bin.damaged-<UTC time>"), the backup is tried, else the game starts empty, and
+// loadReport() tells the interface so it can tell the player.
+//
+// Engine seam: the scene glue calls MakeData() before any holder exists, PeriodicSaveDue()
+// every dataSaveInterval seconds of game time when periodicSaveOn(), OnApplicationPause and
+// OnApplicationQuit.
+#include "engine/core/Current.h"
+#include "persistence/BinaryData.h"
+#include "persistence/SaveFileFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class DataSaveBinary : public engine::Current<DataSaveBinary> {
+ public:
+  static constexpr std::string_view kFileName = "data.bin";
+  static constexpr std::string_view kBackupSuffix = ".bak";
+  static constexpr std::string_view kDamagedInfix = ".damaged-";
+
+  // Full path of "data.bin", set by MakeData.
+  static inline std::string filePath;
+
+  // Reads the scene settings DataSaveBinary.showLog and DataSaveBinary.dataSaveInterval.
+  DataSaveBinary();
+
+  // With developer mode (VxGameControl.isDevMode), log the dictionary sizes on each save.
+  bool showLog = false;
+  // Seconds of game time between automatic saves; 0 or less turns them off.
+  float dataSaveInterval = 0;
+  // While true every save request is ignored (set by the first-play tutorial).
+  bool dataSaveCancel = false;
+
+  BinaryData binaryData;
+
+  // Loads "data.bin" (or recovers, or writes an empty record on a first run). Once per run.
+  // Throws AES::BadKey when the key setting has the wrong length: nothing could be saved.
+  void MakeData();
+  bool dataMade() const { return _dataMade; }
+
+  // Absent keys read as no text, 0 or false.
+  std::optional<std::string> GetString(std::string_view key) const;
+  int32_t GetInt(std::string_view key) const;
+  int64_t GetLong(std::string_view key) const;
+  float GetFloat(std::string_view key) const;
+  double GetDouble(std::string_view key) const;
+  bool GetBool(std::string_view key) const;
+  // Memory only. Writing no text removes the entry, which reads back as no text.
+  void SetString(std::string_view key, std::optional<std::string_view> value);
+  void SetInt(std::string_view key, int32_t value);
+  void SetLong(std::string_view key, int64_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetDouble(std::string_view key, double value);
+  void SetBool(std::string_view key, bool value);
+
+  enum class SaveResult {
+    Written,
+    Cancelled,      // dataSaveCancel
+    NothingToSave,  // every dictionary is empty
+    Blocked,        // a damaged file could not be moved aside; it must not be overwritten
+    Failed,         // encoding or writing failed (logged); memory is unchanged, next save retries
+  };
+  // Writes "data.bin" now unless cancelled or empty. Never throws.
+  SaveResult SaveData();
+
+  // Thrown by GetData for a file that cannot be read.
+  struct SaveFileError : std::runtime_error {
+    SaveFileError(SaveFileFormat::Fault f, const std::string& what) : std::runtime_error(what), fault(f) {}
+    SaveFileFormat::Fault fault;
+  };
+  // Reads the named document file into binaryData; throws SaveFileError.
+  void GetData(std::string_view fileName);
+  // Writes binaryData to the named document file; failures are thrown, memory is unchanged.
+  void SetData(std::string_view fileName);
+
+  // Engine seam.
+  void OnApplicationPause(bool paused);
+  void OnApplicationQuit();
+  void PeriodicSaveDue();
+  bool periodicSaveOn() const { return dataSaveInterval > 0; }
+
+  // What the load found, for the interface's message and the headless driver's state.
+  struct LoadReport {
+    bool damagedFile = false;        // "data.bin" existed but could not be read
+    std::string damagedFileKeptAs;   // where it was moved (empty if the move failed)
+    std::string fault;               // why it could not be read
+    bool restoredFromBackup = false; // the record came from "data.bin.bak"
+    bool savingBlocked = false;      // the damaged file is still in place; saves are refused
+  };
+  const LoadReport& loadReport() const { return load_; }
+  BinaryData::Counts EntryCounts() const { return binaryData.EntryCounts(); }
+  nlohmann::json StateJson() const;
+
+  // The live, loaded store; throws std::logic_error when there is none (a holder made too early).
+  static DataSaveBinary& Bound();
+
+ private:
+  struct Loaded;
+  Loaded Load(const std::filesystem::path& file, const std::string& key) const;
+  void Adopt(Loaded&& loaded, bool isMainFile);
+  std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) const;
+  void KeepBackup(const std::filesystem::path& file);
+  void WriteAtStart();
+
+  bool _dataMade = false;
+  LoadReport load_;
+  // The text of "data.bin" as it is on disk, when we have read or written it this run.
+  std::string lastGoodFile_;
+  bool haveGoodFile_ = false;
+  // A damaged backup could not be moved aside: never replace it.
+  bool backupBlocked_ = false;
+};
