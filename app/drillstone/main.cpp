@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlWindow.h"
+#include "persistence/DocumentLock.h"
 #include "scene/GameScenes.h"
 
 #include <SDL.h>
@@ -134,6 +135,12 @@ int main(int argc, char** argv) {
   }
   if (o.seeded) engine::Random::Seed(o.seed);
   if (!o.dataDir.empty()) engine::Platform::Get().SetDocumentFolder(o.dataDir);
+  // One game per document folder: two would overwrite each other's saves.
+  DocumentLock lock;
+  if (!lock.TryLock(engine::Platform::Get().DocumentFolder())) {
+    std::cerr << "drillstone: " << lock.message() << "\n";
+    return 1;
+  }
   try {
     return o.headless ? RunHeadless(o) : RunWindow();
   } catch (const std::exception& e) {

@@ -2,12 +2,8 @@
 
 #include "engine/scene/Widgets.h"
 #include "scene/Layout.h"
-#include "startup/GameControl.h"
-#include "startup/GameTimer.h"
-#include "startup/Loading.h"
+#include "scene/MainScreen.h"
 #include "startup/LoadingSceneControl.h"
-#include "startup/VxGameControl.h"
-#include "startup/VxMainControl.h"
 
 #include <memory>
 
@@ -48,31 +44,6 @@ std::unique_ptr<Node> BuildLoading() {
   return root;
 }
 
-std::unique_ptr<Node> BuildGame() {
-  auto root = std::make_unique<Node>("game");
-  // Components that others reach, made before any of them starts.
-  root->Add<VxMainControl>();
-  auto* dev = root->Add<VxGameControl>();
-  auto* gameControl = root->Add<GameControl>();
-  root->Add<GameTimer>();
-
-  // The main screen's regions, top to bottom.
-  Region(root.get(), "field", layout::kField, "art/earth_1.svg", Color::White());
-  Region(root.get(), "board", layout::kBoard, "", Color::Rgb(0x3b2a20));
-  Region(root.get(), "topbar", layout::kTopBar, "art/topbar.svg", Color::White());
-  Region(root.get(), "bottombar", layout::kBottomBar, "art/bottombar.svg", Color::White());
-
-  auto* devLabel = root->Add<Text>("devMode", "DEV", 22);
-  devLabel->size = {80, 30};
-  devLabel->localPosition = {680, 125};
-  devLabel->color = Color::Rgb(0xff5050);
-  dev->devObjects.push_back(devLabel);
-  gameControl->DevObjects.push_back(devLabel);
-
-  root->Add<Loading>();
-  return root;
-}
-
 }  // namespace
 
 std::vector<engine::AssetRequest> GameAssets() {
@@ -84,7 +55,7 @@ std::vector<engine::AssetRequest> GameAssets() {
 
 void Register(engine::App& app) {
   app.AddScene({"Loading", {}, BuildLoading});
-  app.AddScene({"Game", GameAssets, BuildGame});
+  app.AddScene({"Game", GameAssets, BuildGameScene});
   app.LoadScene(kLoading);
 }
 

@@ -3,6 +3,9 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/App.h"
+#include "persistence/DataSaveBinary.h"
+#include "startup/SaveStoreHooks.h"
+#include "values/GameData.h"
 
 VxMainControl::VxMainControl() : engine::Behaviour("VxMainControl") {
   currentVer = engine::Settings::Get().GetFloat("VxMainControl.currentVer");
@@ -17,6 +20,10 @@ bool VxMainControl::EnergySaveMode() { return engine::Platform::Get().prefs().Ge
 void VxMainControl::SetEnergySaveMode(bool on) { engine::Platform::Get().prefs().SetInt("energyMode", on ? 1 : 0); }
 
 void VxMainControl::Start() {
-  // The save store and the game data join here once they exist; until then the data is ready at once.
+  if (DataSaveBinary::current) {
+    DataSaveBinary::current->MakeData();
+    if (SaveStoreHooks::current) SaveStoreHooks::current->StartPeriodicSave();
+  }
+  if (GameData::current) GameData::current->MakeData();
   DataReady = true;
 }

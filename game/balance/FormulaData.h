@@ -1,0 +1,51 @@
+#pragma once
+// The game's fixed tuning constants and the fixed-point arithmetic that turns table values
+// into prices and earnings. Fractional factors become whole hundredths; a product is cut by
+// four decimal digits, so prices and earnings always round down.
+#include "values/BigInt.h"
+
+#include <functional>
+
+class FormulaData {
+ public:
+  static constexpr int StartGold = 20000;                     // gold of a new game
+  static constexpr int MaxDrillCountCell = 15;                // drill records = the largest board
+  static constexpr int MaxDrillCellWithoutNoPurchase = 13;    // cells player levels can unlock
+  static constexpr int MaxDrillCountField = 10;               // drills working at once
+  static constexpr double DrillPriceIncrement = 1.17;         // per earlier purchase, linear
+  static constexpr int MaxDrillLv = 60;                       // levels with a purchase counter
+  static constexpr int DoubleSpeedDuration = 150;             // seconds per grant
+  static constexpr int UFOIntervalMin = 60;                   // seconds, inclusive
+  static constexpr int UFOIntervalMax = 71;                   // seconds, exclusive
+  static constexpr int AdFreeDrillInterval = 30;              // seconds
+  static constexpr int AdFreeGoldBoxInterval = 480;           // seconds
+  static constexpr int MultiDrillLimitCount = 3;              // offers per day
+  static constexpr int FreeDrillGetTime = 30;                 // seconds between free boxes
+  static constexpr int UFORewardMultiply = 5;                 // earning factor of the UFO bonus
+  static constexpr int MinRestTime = 60;                      // seconds; no offline reward at or below
+
+  // Where the drill discount (a whole percentage) and the highest drill level reached come
+  // from. The upgrade and drill components set these when they are made; unset, both read 0.
+  static inline std::function<int()> DrillSalePercentSource;
+  static inline std::function<int()> MaxDrillLvSource;
+  static int DrillSalePercent();
+
+  // The gold price of a drill with table price originVal after purchaseCount earlier
+  // purchases of its level: the first costs the table price, each later one
+  // 1.17 x count x the table price, less the discount.
+  static BigInt GetDrillPrice(const BigInt& originVal, int purchaseCount);
+  static BigInt GetDrillPrice(const BigInt& originVal, int purchaseCount, int salePercent);
+  // originVal scaled by multy with two decimal places, truncated: 100 x 1.15 gives 114,
+  // because 1.15 x 100 is just below 115 in double precision.
+  static BigInt DrillMultyplyDouble(const BigInt& originVal, double multy);
+
+  // The level of the free drill on offer for the highest level reached; 0 for none.
+  static int FreeDrillLv();
+  static int FreeDrillLv(int maxDrillLv);
+  static int DrillStoreGoldBuyMaxLv(int maxDrill) { return maxDrill - 4; }
+
+  // f x 100 truncated toward zero to a 32-bit int (NaN gives 0, the ends saturate).
+  static int ScaleFactor(double f);
+  // Removes the last four decimal digits; a value of four digits or fewer gives 0.
+  static BigInt CutFourDigits(const BigInt& x);
+};

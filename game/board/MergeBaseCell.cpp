@@ -1,0 +1,99 @@
+#include "board/MergeBaseCell.h"
+
+#include "board/MergeControl.h"
+#include "board/MergeObject.h"
+#include "drills/DrillData.h"
+#include "drills/DrillImageContainer.h"
+#include "drills/LvData.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Tweens.h"
+#include "media/AudioSourcePool.h"
+#include "ui/MainUIControl.h"
+
+MergeBaseCell::MergeBaseCell(int number) : engine::Image("cell" + std::to_string(number), "art/cell.svg", {124, 124}), cellNum(number) {
+  EdgeObject = Add<engine::Image>("edge", "art/cell_edge.svg", engine::Vec2{136, 136});
+  static_cast<engine::Image*>(EdgeObject)->raycastTarget = false;
+  EdgeObject->SetActive(false);
+}
+
+void MergeBaseCell::SetMergeObject(MergeObject* merge) {
+  if (mergeObject) {
+    engine::log::Error("이미 머지 오브젝트가 존재하는 셀입니다");
+    return;
+  }
+  mergeObject = merge;
+  merge->SetCellNum(cellNum);
+  merge->SetParent(this);
+  merge->SetZeroPosition();
+  merge->SetBaseRect();
+  if (merge->boxShown()) {
+    engine::log::Info("mergeobject name : {0}", merge->name());
+    merge->MergeBoxDrop();
+  }
+}
+
+void MergeBaseCell::RemoveMergeObject() {
+  if (!mergeObject) return;
+  MergeObject* piece = mergeObject;
+  if (MergeControl::current) piece->SetParent(MergeControl::current->mergeObjectParent);
+  piece->SetCellNum(-1);  // the record becomes empty
+  mergeObject = nullptr;
+  if (MergeControl::current) MergeControl::current->CheckQueueAndMakeNewMergeObject();
+}
+
+void MergeBaseCell::DeleteMergeObject() {
+  if (!mergeObject) return;
+  mergeObject->SetActive(false);
+  RemoveMergeObject();
+}
+
+void MergeBaseCell::RemoveMergeObjectForSorting() {
+  if (!mergeObject) return;
+  mergeObject->isGoldBox = false;
+  if (MergeControl::current) mergeObject->SetParent(MergeControl::current->mergeObjectParent);
+  mergeObject = nullptr;
+}
+
+void MergeBaseCell::ActivateEdge() { EdgeObject->SetActive(true); }
+void MergeBaseCell::DeactivateEdge() { EdgeObject->SetActive(false); }
+
+bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
+  MergeControl* board = MergeControl::current;
+  MergeObject* s = board ? board->selectedMergeObject : nullptr;
+  if (!s || s->CellNum() < 0) return true;
+  board->DeactivateEdge();
+  MergeObject* t = mergeObject;
+  if (!t) {
+    if (s->dataObject->nowWork.val()) return true;
+    // A move: the piece leaves its cell and lands here before waiting drills may take the
+    // freed cell, so a queued drill never takes this one.
+    MergeBaseCell* from = board->cells[static_cast<size_t>(s->CellNum())];
+    s->SetCellNum(-1);
+    from->mergeObject = nullptr;
+    SetMergeObject(s);
+    board->CheckQueueAndMakeNewMergeObject();
+    return true;
+  }
+  if (t == s || t->dataObject->nowWork.val() || t->Lv() != s->Lv()) return true;
+
+  // Merge: the dragged drill goes, the target rises one level.
+  s->SetActive(false);
+  board->RemoveMergeObject(s->CellNum());
+  int lv = t->Lv() + 1;
+  t->SetLv(lv);
+  if (LvData::current) LvData::current->AddExp(lv);
+  if (MainUIControl::current) MainUIControl::current->SetGoldEarningLabel();
+  PlayMergeEffect(lv);
+  return true;
+}
+
+void MergeBaseCell::PlayMergeEffect(int lv) {
+  // The new drill pops up from nothing, with the board's burst and experience orb.
+  if (!mergeObject) return;
+  engine::Node* drill = mergeObject->DrillImage;
+  drill->localScale = {0, 0};
+  engine::tweens::Scale(drill, 1.f, 0.3).SetEase(engine::Ease::OutBack).SetDelay(0.1);
+  if (MergeControl::current) MergeControl::current->ShowMergeEffect(WorldPosition());
+  AudioSourcePool::AudioPlay(SfxEffect::merge);
+  (void)lv;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The merge board: fifteen cells, a pool of pieces, the queue of new drills that wait for a
+// free cell, the drag selection, the highlight of merge partners and the merge effects. Every
+// drill enters the board through here: purchases, free boxes, bonuses.
+#include "engine/core/Current.h"
+#include "engine/scene/Behaviour.h"
+
+#include <deque>
+#include <vector>
+
+class DrillDataObject;
+class MergeBaseCell;
+class MergeObject;
+
+class MergeControl : public engine::Behaviour, public engine::Current<MergeControl> {
+ public:
+  MergeControl();
+
+  std::vector<MergeBaseCell*> cells;
+  std::vector<MergeObject*> allMergeObjects;
+  engine::Node* mergeObjectParent = nullptr;
+  MergeObject* selectedMergeObject = nullptr;
+  std::deque<int> mergeObjectQueue;
+  std::vector<engine::Node*> MergeCellEffects;
+  std::vector<engine::Node*> ExpEffects;
+  engine::Node* ExpPos = nullptr;
+  std::deque<int> expQueue;
+  // Boxes that fall onto the board when a boxed drill arrives; a hidden one is free.
+  std::vector<engine::Node*> fallingBoxes;
+  engine::Node* FallingBox() const;
+
+  bool CheckCellFull() const;
+  int EmptyCellCount() const;
+  bool CanNewMergeObject();
+  bool NewMergeObejct(int lv, bool needBox);
+  void NewMultiMergeObject(int lv, int count);
+  void CheckQueueAndMakeNewMergeObject();
+  MergeObject* getMergeObject(int lv, bool needBox);
+
+  void RemoveMergeObject(int cellNum);
+  void DeleteMergeObject(int cellNum);
+
+  void SetCellCount();
+  void SetDrillDatas();
+  void MergeObjectStatusChange(DrillDataObject* dataObject);
+  void SortingBtnClicked();
+
+  void ShowEnableMergeObject(int Lv);
+  void DeactivateEdge();
+  void ShowMergeEffect(engine::Vec2 cellPos);
+
+  bool CellActive(int cell) const;
+  bool CellFree(int cell) const;
+
+ private:
+  void RefreshGauge();
+  MergeObject* TakePiece();
+  int FirstFreeCell() const;
+};

@@ -1,0 +1,212 @@
+#include "board/MergeObject.h"
+
+#include "board/MergeBaseCell.h"
+#include "board/MergeControl.h"
+#include "drills/DrillContainer.h"
+#include "drills/DrillData.h"
+#include "drills/DrillImageContainer.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Tweens.h"
+#include "engine/scene/Widgets.h"
+#include "media/AudioSourcePool.h"
+#include "scene/Layout.h"
+#include "ui/VxLabel.h"
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+constexpr Color kWhiteBox = Color::White();
+}  // namespace
+
+MergeObject::MergeObject(int poolIndex) : engine::Node("piece" + std::to_string(poolIndex)) {
+  size = mSize;
+  raycastTarget = true;
+  DrillImage = Add<engine::Image>("drill", "", Vec2{112, 112});
+  DrillImage->raycastTarget = false;
+  ArrowObject = Add<engine::Image>("arrow", "art/arrow_work.svg", Vec2{40, 40});
+  ArrowObject->localPosition = {-40, -40};
+  static_cast<engine::Image*>(ArrowObject)->raycastTarget = false;
+  auto* badge = Add<engine::Image>("badge", "art/level_badge.svg", Vec2{44, 44});
+  badge->localPosition = {38, 38};
+  badge->raycastTarget = false;
+  lvLabel = badge->Add<VxLabel>("lv", 24);
+  lvLabel->size = {44, 44};
+  lvLabel->fontStyle = engine::FontStyle::Bold;
+  lvLabel->outline = 2;
+  BoxObject = Add<engine::Button>("box", "art/box_white.svg", Vec2{116, 116});
+  BoxObject->pressScale = 0.95f;
+  BoxObject->onClick.Add([this] { BoxBtnClicked(); });
+  BoxImage = BoxObject;
+  DummyDrillImg = Add<engine::Image>("dummy", "", Vec2{112, 112});
+  DummyDrillImg->raycastTarget = false;
+  DummyDrillImg->sortingLayer = layout::kLayerUIEffect;
+  DummyDrillImg->SetActive(false);
+  BoxObject->SetActive(false);
+  SetActive(false);
+}
+
+void MergeObject::SetLv(int lv) {
+  if (!_lv) _lv.emplace("mergeObject");
+  _lv->val(lv);
+  lvLabel->SetText(std::to_string(lv));
+  if (dataObject) {
+    dataObject->Lv.val(lv);
+    DrillData::current->DataChange(dataObject);
+  }
+  if (lv > 0) SetDrillImage();
+  DrillData* inventory = DrillData::current;
+  if (inventory && inventory->maxDrillLv && lv > inventory->maxDrillLv->val()) {
+    inventory->maxDrillLv->val(lv);
+    engine::log::Info("드릴 최고레벨 : {0}", inventory->maxDrillLv->val());
+  }
+}
+
+void MergeObject::SetCellNum(int cell) {
+  _cellNum = cell;
+  if (dataObject) {
+    dataObject->index.val(cell);
+    DrillData::current->DataChange(dataObject);
+  }
+}
+
+bool MergeObject::boxShown() const { return BoxObject->activeSelf(); }
+
+void MergeObject::SetData(DrillDataObject* data, bool needBox) {
+  if (!_lv) _lv.emplace("mergeObject");
+  dataObject = data;
+  BoxObject->SetActive(needBox);
+  SetActive(true);
+  boxTween_.Kill();
+  BoxObject->localScale = {1, 1};
+  BoxObject->alpha = 1;
+  if (openCall_) CancelInvoke(openCall_);
+  openCall_ = 0;
+  opening_ = false;
+  if (needBox) {
+    isGoldBox = false;
+    BoxImage->color = kWhiteBox;
+    BoxImage->sprite = "art/box_white.svg";
+    openCall_ = Invoke(3.5, [this] { animStart(); });  // an ordinary box opens by itself
+    localScale = {0, 0};  // shown when its falling box lands
+  } else {
+    localScale = {1, 1};
+  }
+  SetLv(data->Lv.val());
+  SetDrillImage();
+  bool working = data->nowWork.val();
+  DrillImage->color = working ? transparent : Color::White();
+  ArrowObject->SetActive(working);
+}
+
+void MergeObject::SetGoldBox() {
+  BoxObject->SetActive(true);
+  BoxImage->color = Color::White();  // the gold art carries its own colour
+  BoxImage->sprite = "art/box_gold.svg";
+  isGoldBox = true;
+}
+
+void MergeObject::SetDrillImage() {
+  if (dataObject) DrillImage->sprite = DrillImageContainer::Image(dataObject->Lv.val());
+}
+
+void MergeObject::SetBlocksRaycasts(bool value) {
+  blocksRaycasts = value;
+  sortingLayer = value ? layout::kLayerUI : layout::kLayerUIEffect;
+}
+
+void MergeObject::MergeBoxDrop() {
+  // The box falls from above the board onto the cell, then the piece appears.
+  Vec2 target = BoxObject->WorldPosition();
+  MergeControl* board = MergeControl::current;
+  engine::Node* fall = board ? board->FallingBox() : nullptr;
+  if (!fall) {
+    localScale = {1, 1};
+    return;
+  }
+  auto* img = static_cast<engine::Image*>(fall);
+  img->sprite = isGoldBox ? "art/box_gold.svg" : "art/box_white.svg";
+  fall->SetWorldPosition({target.x, layout::kBoard.y - 80});
+  fall->SetActive(true);
+  engine::tweens::Move(fall, target, 0.3).SetEase(engine::Ease::Linear).OnComplete([this, fall] {
+    localScale = {1, 1};
+    fall->SetActive(false);
+    AudioSourcePool::AudioPlay(SfxEffect::drillDrop);
+  });
+}
+
+void MergeObject::BoxBtnClicked() {
+  if (!boxShown()) return;
+  animStart();
+  if (isGoldBox) {
+    isGoldBox = false;
+    // The gold-box reward panel opens here.
+  }
+}
+
+void MergeObject::hideBox() { BoxObject->SetActive(false); }
+
+void MergeObject::animStart() {
+  if (opening_ || !boxShown() || !activeInHierarchy()) return;
+  opening_ = true;
+  // The box bursts open: it swells and fades, then hides itself.
+  boxTween_ = engine::tweens::Scale(BoxObject, 1.25f, 0.3).SetEase(engine::Ease::OutBack);
+  engine::tweens::FadeGroup(BoxObject, 0, 0.3).SetEase(engine::Ease::InQuad).OnComplete([this] {
+    hideBox();
+    BoxObject->localScale = {1, 1};
+    BoxObject->alpha = 1;
+    opening_ = false;
+  });
+  AudioSourcePool::AudioPlay(SfxEffect::popup);
+}
+
+void MergeObject::DummyImgOff() {
+  DummyDrillImg->SetActive(false);
+  DrillImage->color = Color::White();
+}
+
+void MergeObject::FlyBackFrom(Vec2 fieldPosition) {
+  DrillImage->color = transparent;
+  DummyDrillImg->sprite = DrillImage->sprite;
+  DummyDrillImg->SetActive(true);
+  DummyDrillImg->SetWorldPosition(fieldPosition);
+  flyTween_.Kill();
+  flyTween_ = engine::tweens::Move(DummyDrillImg, WorldPosition(), 0.2).SetEase(engine::Ease::OutQuart).OnComplete([this] { DummyImgOff(); });
+}
+
+bool MergeObject::Movable() const { return !boxShown() && !(dataObject && dataObject->nowWork.val()); }
+
+bool MergeObject::OnBeginDrag(engine::PointerEvent&) {
+  if (!Movable()) return false;
+  MergeControl::current->selectedMergeObject = this;
+  SetBlocksRaycasts(false);
+  MergeControl::current->ShowEnableMergeObject(Lv());
+  return true;
+}
+
+void MergeObject::OnDrag(engine::PointerEvent& e) {
+  if (!Movable()) return;
+  SetWorldPosition(e.position);
+}
+
+void MergeObject::OnEndDrag(engine::PointerEvent&) {
+  if (boxShown()) return;
+  if (MergeControl::current->selectedMergeObject == this) MergeControl::current->selectedMergeObject = nullptr;
+  SetBlocksRaycasts(true);
+  if (dataObject && !dataObject->nowWork.val()) {
+    SetZeroPosition();  // back to its cell's centre (the new cell after a move)
+    MergeControl::current->DeactivateEdge();
+  }
+}
+
+bool MergeObject::OnPointerClick(engine::PointerEvent&) {
+  if (!dataObject || !dataObject->nowWork.val()) return true;
+  dataObject->nowWork.val(false);
+  DrillData::current->DataChange(dataObject);
+  Vec2 from = DrillContainer::current ? DrillContainer::current->RemoveDrill(dataObject) : WorldPosition();
+  MergeControl::current->MergeObjectStatusChange(dataObject);
+  if (DrillContainer::current) DrillContainer::current->SetDrillCountLabel();
+  FlyBackFrom(from);
+  return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The digging field: ten drill slots that the player level unlocks, the label and segmented
+// gauge of slots in use and allowed, the restart of the drills that were working when the game
+// was left, and the gold-per-second figure shown to the player.
+#include "engine/core/Current.h"
+#include "engine/scene/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Image;
+}
+class DrillControl;
+class DrillDataObject;
+class VxLabel;
+
+class DrillContainer : public engine::Behaviour, public engine::Current<DrillContainer> {
+ public:
+  DrillContainer();
+
+  std::vector<DrillControl*> drillObjects;
+  std::vector<engine::Image*> drillEffects;
+  std::vector<engine::Node*> drillShowEffects;
+  VxLabel* canSetDrillLabel = nullptr;
+  std::vector<engine::Image*> drillCountImages;  // the last one is the top segment
+  // The shown segments stand side by side from here, as in a layout group.
+  float segmentStartX = 0, segmentPitch = 0;
+  // Segment looks: colours of plain rounded segments.
+  engine::Color fillSprite = engine::Color::Rgb(0x59d64a), emptySprite = engine::Color::Rgb(0x2c3142);
+  engine::Color topFillSprite = engine::Color::Rgb(0xffd54a), topEmptySprite = engine::Color::Rgb(0x3a3f52);
+  engine::Color bottomFillSprite = engine::Color::Rgb(0x3fb843), bottomEmptySprite = engine::Color::Rgb(0x262a39);
+  std::vector<DrillDataObject*> StartWorkDrills;
+
+  bool CanSetDrill() const;
+  void SetDrill(DrillDataObject* data);
+  // The world position of the slot that worked the record (zero when none did).
+  engine::Vec2 RemoveDrill(DrillDataObject* data);
+  void SetDrillCountLabel();
+  void SetStartDrills();
+  std::string DrillEarnPerSec();
+  DrillControl* GetDrill() const;
+  engine::Node* GetDrillShowEffect() const;
+  int currentSetDrillCount() const;
+  void CheckBugDrill() const;
+
+  void Awake() override;
+
+  // The background scroll speed the last earning figure asked for.
+  float scrollSpeed = 0;
+
+ private:
+  engine::Routine StartDrills();
+};

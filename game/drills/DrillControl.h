@@ -1,0 +1,49 @@
+#pragma once
+// One slot of the digging field. While a drill works here, an earning routine adds its gold to
+// the purse and to the stage's dug gold every second (every half second at double speed) and
+// the drill bobs and shakes as it digs.
+#include "engine/core/Tween.h"
+#include "engine/scene/Widgets.h"
+#include "values/SecureBigInt.h"
+
+#include <optional>
+
+class DrillDataObject;
+
+class DrillControl : public engine::Image {
+ public:
+  // Canvas pixels per unit of the field's animation distances.
+  static constexpr float kUnit = 36;
+
+  explicit DrillControl(int slot);
+
+  DrillDataObject* dataObject = nullptr;
+  std::optional<SecureBigInt> gold;
+  int index;
+  bool nowWork = false;
+  engine::Scheduler::Id GoldEarning = 0;
+  engine::Vec2 originPos;
+  engine::Sequence animSequence;
+  engine::Image* drillingEffect = nullptr;
+  engine::Node* startEffect = nullptr;
+  engine::Image* DoubleEffect = nullptr;
+  engine::Vec2 shake{0.2f * kUnit, 0};
+  engine::Vec2 scale1{1.1f, 0.9f};
+
+  void SetDrill(DrillDataObject* data);
+  engine::Vec2 RemoveDrill();
+  // Remembers the rest position and schedules the first bob (once, when the field is laid out).
+  void Prepare();
+
+  // The bonus switches the earning reads at every tick; off until the bonuses exist.
+  static bool DoubleSpeed();
+  static bool FiveTimes();
+
+ private:
+  engine::Routine Earn();
+  void DrillAnim();
+  void DrillAnimDouble();
+  void Dig();
+  engine::Tween shakeTween_;
+  engine::Tween dust_;
+};

@@ -1,0 +1,79 @@
+#include "drills/DrillData.h"
+
+#include "balance/FormulaData.h"
+#include "engine/core/Log.h"
+#include "startup/GameControl.h"
+#include "startup/VxGameControl.h"
+#include "ui/NextLvDrillData.h"
+
+#include <algorithm>
+
+void DrillData::MakeData() {
+  maxDrillLv.emplace("drill", "maxlv");
+  if (maxDrillLv->val() == 0) maxDrillLv->val(1);  // before the handler: no event for a new game
+  if (!eventAdded) {
+    maxDrillLv->DataChangeEvent.Add([this](int32_t v) { MaxDrillLvChangeEvent(v); });
+    eventAdded = true;
+  }
+  dataMadeCount.emplace("drill", "datamade");
+  dataObjects.clear();
+  dataSortObjects.clear();
+  const int total = FormulaData::MaxDrillCountCell;
+  int made = dataMadeCount->val();
+  if (made < total) {
+    for (int n = 0; n < made; ++n) dataObjects.push_back(std::make_unique<DrillDataObject>(n));
+    for (int n = std::max(made, 0); n < total; ++n) {
+      auto record = std::make_unique<DrillDataObject>(n);
+      record->index.val(-1);
+      dataObjects.push_back(std::move(record));
+    }
+    dataMadeCount->val(total);
+  } else {
+    for (int n = 0; n < total; ++n) dataObjects.push_back(std::make_unique<DrillDataObject>(n));
+  }
+  CopyDataSortObject();
+
+  if (VxGameControl::DevMode()) {
+    if (GameControl::current && GameControl::current->ResetAllDrillData) {
+      for (auto& r : dataObjects) {
+        r->index.val(-1);
+        r->Lv.val(0);
+        r->nowWork.val(false);
+      }
+    }
+    int previous = -1;
+    for (auto& r : dataObjects) {
+      if (r->index.val() <= 0) continue;
+      if (r->index.val() == previous) engine::log::Error("같은 인덱스가 중복됩니다. {0}", r->index.val());
+      previous = r->index.val();
+    }
+  }
+}
+
+DrillDataObject* DrillData::GetEmptyData() {
+  for (auto& r : dataObjects) {
+    if (r->index.val() == -1) return r.get();
+  }
+  return nullptr;
+}
+
+void DrillData::CopyDataSortObject() {
+  dataSortObjects.clear();
+  for (auto& r : dataObjects) dataSortObjects.push_back({r->Lv.val(), r->index.val(), r->num});
+}
+
+void DrillData::SortingDataObject() {
+  CopyDataSortObject();
+  std::stable_sort(dataSortObjects.begin(), dataSortObjects.end(), [](const auto& a, const auto& b) { return a.lv > b.lv; });
+  std::erase_if(dataSortObjects, [](const auto& s) { return s.index < 0; });
+  for (size_t p = 0; p < dataSortObjects.size(); ++p) {
+    DrillDataObject* r = dataObjects[dataSortObjects[p].num].get();
+    r->index.val(static_cast<int>(p));
+    DataChange(r);
+  }
+}
+
+void DrillData::MaxDrillLvChangeEvent(int val) {
+  if (NextLvDrillData::current) NextLvDrillData::current->SetDrillGauge();
+  (void)val;  // the quick-buy strip and the new-drill panel hook in here
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The drill inventory: fifteen records, one per drill the player can own, and the highest
+// drill level ever reached (whose rise drives the shop and the milestone panel).
+#include "drills/DrillDataObject.h"
+#include "engine/core/Current.h"
+#include "values/VxInt.h"
+#include "values/VxSecureInt.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class DrillData : public engine::Current<DrillData> {
+ public:
+  static constexpr std::string_view category = "drill";
+
+  std::vector<std::unique_ptr<DrillDataObject>> dataObjects;
+  std::vector<DrillDataObjectSort> dataSortObjects;
+  std::optional<VxInt> dataMadeCount;
+  std::optional<VxSecureInt> maxDrillLv;
+  bool eventAdded = false;
+
+  void MakeData();
+  // The first record in record order that holds no drill, or null when all fifteen are in use.
+  DrillDataObject* GetEmptyData();
+  // Records live in place, so a changed record is already stored; kept for the callers' sake.
+  void DataChange(DrillDataObject*) {}
+  // Renumbers the cells of every drill on the board by descending level (equal levels keep
+  // record order): the highest levels take the lowest cells.
+  void SortingDataObject();
+  void CopyDataSortObject();
+  void MaxDrillLvChangeEvent(int val);
+
+  // The highest level, 0 before the inventory is made.
+  int MaxLv() const { return maxDrillLv ? maxDrillLv->val() : 0; }
+};

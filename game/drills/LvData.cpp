@@ -1,0 +1,82 @@
+#include "drills/LvData.h"
+
+#include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
+#include "balance/LvStaticData.h"
+#include "board/MergeControl.h"
+#include "drills/CurrencyData.h"
+#include "drills/DrillContainer.h"
+#include "engine/scene/Widgets.h"
+#include "ui/VxLabel.h"
+
+#include <algorithm>
+#include <string>
+
+void LvData::MakeData() {
+  Lv.emplace(category, "lv");
+  ExPoint.emplace(category, "exp");
+  ExtraCellPurchase.emplace(category, "extra");
+  if (Lv->val() == 0) Lv->val(1);
+  SetExp();
+  SetExpGauge();
+  SetLvLabel();
+  if (MergeControl::current) MergeControl::current->SetCellCount();
+}
+
+void LvData::AddExp(int lv) {
+  ExPoint->val(ExPoint->val() + DrillStaticData::current->GetExp(lv));
+  SetExp();
+  SetExpGauge();
+}
+
+int LvData::GetMergeCellCount() const {
+  int cells = std::min(level() + 3, FormulaData::MaxDrillCellWithoutNoPurchase);
+  return cells + (ExtraCellPurchase && ExtraCellPurchase->val() ? 2 : 0);
+}
+
+int LvData::MaxDrillCount() const { return std::min(level() + 1, FormulaData::MaxDrillCountField); }
+
+void LvData::SetExp() {
+  const auto& thresholds = LvStaticData::current->ExpLv;
+  for (int L = static_cast<int>(thresholds.size()); L >= 1; --L) {
+    if (ExPoint->val() < thresholds[static_cast<size_t>(L - 1)]) continue;
+    if (L == Lv->val()) return;
+    // Straight to the highest level reached: one effect, one reward, however many levels.
+    Lv->val(L);
+    LvUpEffect();
+    SetLvLabel();
+    return;
+  }
+}
+
+void LvData::LvUpEffect() {
+  if (MergeControl::current) MergeControl::current->SetCellCount();
+  if (DrillContainer::current) DrillContainer::current->SetDrillCountLabel();
+  // The reward is credited here, once, when the level rises; the level-up panel only shows it.
+  LvStatic row = LvStaticData::current->GetData(Lv->val());
+  if (CurrencyData::current) {
+    if (row.rewardGold.Sign() > 0) CurrencyData::current->Gold->AddValue(row.rewardGold);
+    if (row.rewardFairystone > 0) CurrencyData::current->Fairystone->AddValue(row.rewardFairystone);
+  }
+}
+
+void LvData::SetExpGauge() {
+  const auto& thresholds = LvStaticData::current->ExpLv;
+  int n = static_cast<int>(thresholds.size());
+  if (n == 0) return;
+  int a = std::clamp(Lv->val(), 0, n - 1);
+  int max = thresholds[static_cast<size_t>(a)];
+  int min = a - 1 < 0 ? 0 : thresholds[static_cast<size_t>(a - 1)];
+  if (ExpGauge) {
+    ExpGauge->minValue = static_cast<float>(min);
+    ExpGauge->maxValue = static_cast<float>(max);
+    ExpGauge->SetValue(static_cast<float>(ExPoint->val()));
+  }
+  float share = max != min ? static_cast<float>(ExPoint->val() - min) / static_cast<float>(max - min) * 100.0f : 100.0f;
+  expPercent_ = static_cast<int>(std::clamp(share, -1e9f, 1e9f));
+  if (ExpGaugeText) ExpGaugeText->SetText(std::to_string(expPercent_) + "%");
+}
+
+void LvData::SetLvLabel() {
+  if (LvLabel) LvLabel->SetText(std::to_string(Lv->val()));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The player level and experience. Merges add experience; crossing a threshold of the level
+// table raises the level at once to the highest one reached, pays that level's reward and
+// unlocks board cells and working slots.
+#include "engine/core/Current.h"
+#include "values/VxBool.h"
+#include "values/VxInt.h"
+
+#include <optional>
+#include <string_view>
+
+namespace engine {
+class Slider;
+}
+class VxLabel;
+
+class LvData : public engine::Current<LvData> {
+ public:
+  static constexpr std::string_view category = "lvData";
+
+  std::optional<VxInt> Lv;                  // "lvDatalv"
+  std::optional<VxInt> ExPoint;             // "lvDataexp"
+  std::optional<VxBool> ExtraCellPurchase;  // "lvDataextra"
+  VxLabel* LvLabel = nullptr;
+  engine::Slider* ExpGauge = nullptr;
+  VxLabel* ExpGaugeText = nullptr;
+
+  void MakeData();
+  // Adds the experience of a merge that made a drill of level `lv`.
+  void AddExp(int lv);
+  int GetMergeCellCount() const;
+  int MaxDrillCount() const;
+  void LvUpEffect();
+  void SetExp();
+  void SetExpGauge();
+  void SetLvLabel();
+
+  int level() const { return Lv ? Lv->val() : 1; }
+  // The percentage the experience label shows.
+  int expPercent() const { return expPercent_; }
+
+ private:
+  int expPercent_ = 0;
+};

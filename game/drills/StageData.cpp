@@ -1,0 +1,83 @@
+#include "drills/StageData.h"
+
+#include "engine/scene/Widgets.h"
+#include "text/TextUnit.h"
+#include "ui/VxLabel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+int StageData::currentStage() {
+  if (_currentStage->val() == 0) _currentStage->val(1);
+  return _currentStage->val();
+}
+
+void StageData::setCurrentStage(int stage) {
+  _currentStage->val(stage);
+  stageChangeEvent.Raise(stage);
+}
+
+namespace {
+
+// One decimal with digit grouping ("N1"): the value is first cut to 15 significant digits and
+// then rounded half away from zero, so 1.15 shows as 1.2 although its binary value is lower.
+std::string N1(double v) {
+  double cut = std::stod(fmt::format("{:.15g}", v));
+  double tenths = std::round(std::abs(cut) * 10.0);
+  auto whole = static_cast<long long>(tenths / 10.0);
+  int decimal = static_cast<int>(tenths - static_cast<double>(whole) * 10.0);
+  std::string digits = std::to_string(whole);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return (cut < 0 && tenths > 0 ? "-" : "") + grouped + "." + std::to_string(decimal);
+}
+
+}  // namespace
+
+std::string StageData::MultiplierText(double earingUp) { return " x" + N1(earingUp); }
+
+void StageData::MakeData() {
+  DigGold.emplace(category, "dig");
+  _currentStage.emplace(category, "current");
+  staticData = StageStaticData::current->GetData(currentStage());
+  SetBeforeStatic();
+  if (StageGauge) {
+    StageGauge->minValue = 0;
+    StageGauge->maxValue = 100;
+  }
+  LeftGoldSet();
+}
+
+void StageData::AddGoldReserve(const BigInt& gold) {
+  DigGold->AddValue(gold);
+  // The table's last stage never ends: its gauge stays full and digging goes on.
+  bool last = !StageStaticData::current->HasStage(currentStage() + 1);
+  if (!last && DigGold->val() > staticData.goldReserve) {
+    setCurrentStage(currentStage() + 1);
+    staticData = StageStaticData::current->GetData(currentStage());
+    SetBeforeStatic();
+    DigGold->SetValue(BigInt(0));
+    (void)MultiplierText(staticData.earingUp);  // the new-stage panel shows this text
+  }
+  LeftGoldSet();
+}
+
+void StageData::SetBeforeStatic() {
+  beforeStaticData = StageStaticData::current->GetData(std::max(currentStage() - 1, 1));
+  totalValue = staticData.goldReserve - beforeStaticData.goldReserve;
+  if (totalValue.IsZero()) totalValue = staticData.goldReserve;
+}
+
+void StageData::LeftGoldSet() {
+  BigInt p = totalValue.IsZero() ? BigInt(0) : DigGold->val() * BigInt(100) / totalValue;
+  percent_ = static_cast<int>(std::clamp<int64_t>(p.ToInt64Saturated(), 0, 100));
+  if (earningStr.empty()) earningStr = TextUnit::GetText(StringFileName::defaults, "earnings");
+  if (DepthLabel) DepthLabel->SetText(earningStr + MultiplierText(staticData.earingUp));
+  if (StageGauge) StageGauge->SetValue(static_cast<float>(percent_));
+}

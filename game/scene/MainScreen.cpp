@@ -1,0 +1,284 @@
+#include "scene/MainScreen.h"
+
+#include "balance/DrillStaticData.h"
+#include "balance/LvStaticData.h"
+#include "balance/StageStaticData.h"
+#include "board/FieldDropObject.h"
+#include "board/MergeBaseCell.h"
+#include "board/MergeControl.h"
+#include "board/MergeObject.h"
+#include "board/TrashControl.h"
+#include "drills/CurrencyData.h"
+#include "drills/DrillContainer.h"
+#include "drills/DrillControl.h"
+#include "drills/DrillData.h"
+#include "drills/DrillImageContainer.h"
+#include "drills/LvData.h"
+#include "drills/StageData.h"
+#include "engine/scene/Widgets.h"
+#include "media/AudioSourcePool.h"
+#include "persistence/DataSaveBinary.h"
+#include "scene/Component.h"
+#include "scene/GameState.h"
+#include "scene/Layout.h"
+#include "startup/GameControl.h"
+#include "startup/GameTimer.h"
+#include "startup/Loading.h"
+#include "startup/MainController.h"
+#include "startup/SaveStoreHooks.h"
+#include "startup/VxGameControl.h"
+#include "startup/VxMainControl.h"
+#include "text/Localize.h"
+#include "text/TextParser.h"
+#include "ui/MainUIControl.h"
+#include "ui/NextLvDrillData.h"
+#include "ui/PopUp.h"
+#include "ui/UIPanelControl.h"
+#include "ui/VxLabel.h"
+#include "ui/VxToastMessage.h"
+#include "values/GameData.h"
+
+using engine::Color;
+using engine::Image;
+using engine::Node;
+using engine::Slider;
+using engine::TextAlign;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+
+// Board geometry: five columns, three rows of cells.
+constexpr Vec2 kBoardCentre{360, 850};
+constexpr float kCellPitch = 132;
+constexpr float kCellRows[] = {752, 884, 1016};
+constexpr float kCellColumns[] = {96, 228, 360, 492, 624};
+constexpr Vec2 kFieldCentre{360, 360};
+
+Vec2 CellPosition(int cell) { return {kCellColumns[cell % 5], kCellRows[cell / 5]}; }
+
+Image* Picture(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec2 pos) {
+  auto* img = parent->Add<Image>(name, sprite, size);
+  img->localPosition = pos;
+  img->raycastTarget = false;
+  return img;
+}
+
+VxLabel* Label(Node* parent, const char* name, float fontSize, Vec2 size, Vec2 pos, TextAlign align = TextAlign::Center, bool bold = true) {
+  auto* l = parent->Add<VxLabel>(name, fontSize);
+  l->size = size;
+  l->localPosition = pos;
+  l->align = align;
+  l->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+  l->outline = 2;
+  l->outlineColor = Color(0, 0, 0, 0.6f);
+  return l;
+}
+
+Slider* Gauge(Node* parent, const char* name, Vec2 size, Vec2 pos, Color fill) {
+  auto* s = parent->Add<Slider>(name, size);
+  s->localPosition = pos;
+  s->backSprite = "art/gauge_back.svg";
+  s->fillSprite = "art/gauge_fill.svg";
+  s->backColor = Color::White();
+  s->fillColor = fill;
+  return s;
+}
+
+void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) {
+  auto* bar = root->Add<Node>("topbar");
+  bar->localPosition = layout::kTopBar.Center();
+  Picture(bar, "back", "art/topbar.svg", {720, 120}, {0, 0});
+  auto* badge = Picture(bar, "level", "art/level_badge.svg", {86, 86}, {-306, 0});
+  lv.LvLabel = Label(badge, "label", 34, {80, 80}, {0, 2});
+  auto* exp = Gauge(bar, "exp", {190, 30}, {-160, -8}, Color::Rgb(0x7be35a));
+  lv.ExpGauge = exp;
+  lv.ExpGaugeText = Label(bar, "expText", 20, {190, 28}, {-160, 28});
+  expTarget = exp;
+  Picture(bar, "coin", "art/coin.svg", {54, 54}, {-20, 0});
+  main.GoldLabel = Label(bar, "gold", 32, {170, 50}, {80, 0}, TextAlign::Left);
+  main.GoldLabel->color = Color::Rgb(0xffe27a);
+  Picture(bar, "gem", "art/gem.svg", {54, 54}, {190, 0});
+  main.GemLabel = Label(bar, "gem", 32, {110, 50}, {272, 0}, TextAlign::Left);
+  main.GemLabel->color = Color::Rgb(0xffb8e6);
+}
+
+void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUIControl& main) {
+  container = root->Add<DrillContainer>();
+  container->localPosition = kFieldCentre;
+  auto* view = container->Add<Node>("view");
+  view->size = {layout::kField.w, layout::kField.h};
+  view->clipChildren = true;
+  auto rel = [](float canvasY) { return canvasY - kFieldCentre.y; };
+  Picture(view, "sky", "art/sky.svg", {720, 400}, {0, rel(30)});
+  Picture(view, "ground", "art/ground_top.svg", {720, 400}, {0, rel(330)});
+  Picture(view, "earth1", "art/earth_1.svg", {720, 400}, {0, rel(730)});
+
+  auto* drop = container->Add<FieldDropObject>(Vec2{layout::kField.w, layout::kField.h});
+  (void)drop;
+
+  const float rows[] = {rel(336), rel(488)};
+  const float columns[] = {-276, -138, 0, 138, 276};
+  for (int i = 0; i < 10; ++i) {
+    Vec2 p{columns[i % 5], rows[i / 5]};
+    Picture(container, ("hole" + std::to_string(i)).c_str(), "art/drill_slot.svg", {130, 52}, p + Vec2{0, 54});
+    auto* dust = Picture(container, ("dust" + std::to_string(i)).c_str(), "art/burst.svg", {110, 110}, {});
+    dust->color = Color::Rgb(0xb98a5a, 0);
+    dust->SetActive(false);
+    container->drillEffects.push_back(dust);
+  }
+  for (int i = 0; i < 10; ++i) {
+    auto* slot = container->Add<DrillControl>(i);
+    slot->localPosition = {columns[i % 5], rows[i / 5]};
+    container->drillObjects.push_back(slot);
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* fx = Picture(container, ("startFx" + std::to_string(i)).c_str(), "art/burst.svg", {120, 120}, {});
+    fx->SetActive(false);
+    container->drillShowEffects.push_back(fx);
+  }
+
+  // Stage, earnings and slots.
+  stage.DepthLabel = Label(container, "stageLabel", 26, {300, 36}, {-200, rel(140)}, TextAlign::Left);
+  stage.StageGauge = Gauge(container, "stageGauge", {260, 20}, {-220, rel(172)}, Color::Rgb(0xffc93a));
+  main.GoldEarningPerSecLabel = Label(container, "perSec", 28, {300, 40}, {200, rel(144)}, TextAlign::Right);
+  main.GoldEarningPerSecLabel->color = Color::Rgb(0xffe27a);
+  container->canSetDrillLabel = Label(container, "slots", 26, {90, 34}, {-300, rel(588)});
+  container->segmentStartX = -230;
+  container->segmentPitch = 50;
+  for (int i = 0; i < 10; ++i) {
+    auto* seg = container->Add<Image>("segment" + std::to_string(i), "", Vec2{44, 16});
+    seg->localPosition = {-220 + 50.f * static_cast<float>(i), rel(588)};
+    seg->cornerRadius = 6;
+    seg->raycastTarget = false;
+    container->drillCountImages.push_back(seg);
+  }
+}
+
+void BuildBoard(Node* root, MergeControl*& board, NextLvDrillData& next, Node* expTarget) {
+  auto* back = Picture(root, "boardBack", "", {700, 472}, {360, 852});
+  back->color = Color::Rgb(0x2b2f44);
+  back->cornerRadius = 26;
+  for (int c = 0; c < 15; ++c) Picture(root, ("locked" + std::to_string(c)).c_str(), "art/cell_locked.svg", {124, 124}, CellPosition(c));
+
+  board = root->Add<MergeControl>();
+  board->localPosition = kBoardCentre;
+  for (int c = 0; c < 15; ++c) {
+    auto* cell = board->Add<MergeBaseCell>(c);
+    cell->localPosition = CellPosition(c) - kBoardCentre;
+    board->cells.push_back(cell);
+  }
+  board->mergeObjectParent = board->Add<Node>("pool");
+  for (int i = 0; i < 18; ++i) board->allMergeObjects.push_back(board->mergeObjectParent->Add<MergeObject>(i));
+  for (int i = 0; i < 5; ++i) {
+    auto* burst = Picture(board, ("burst" + std::to_string(i)).c_str(), "art/burst.svg", {190, 190}, {});
+    burst->sortingLayer = layout::kLayerUIEffect;
+    burst->SetActive(false);
+    board->MergeCellEffects.push_back(burst);
+  }
+  for (int i = 0; i < 10; ++i) {
+    auto* orb = Picture(board, ("orb" + std::to_string(i)).c_str(), "art/exp_orb.svg", {44, 44}, {});
+    orb->sortingLayer = layout::kLayerUIEffect;
+    orb->SetActive(false);
+    board->ExpEffects.push_back(orb);
+  }
+  for (int i = 0; i < 15; ++i) {
+    auto* box = Picture(board, ("fallingBox" + std::to_string(i)).c_str(), "art/box_white.svg", {116, 116}, {});
+    box->sortingLayer = layout::kLayerUIEffect;
+    box->SetActive(false);
+    board->fallingBoxes.push_back(box);
+  }
+  board->ExpPos = expTarget;
+
+  auto* trash = root->Add<TrashControl>();
+  trash->localPosition = {70, 652};
+  auto* sort = root->Add<engine::Button>("sort", "art/sort.svg", Vec2{84, 84});
+  sort->localPosition = {650, 652};
+  sort->onClick.Add([] {
+    AudioSourcePool::AudioPlay(SfxEffect::popup);
+    if (MergeControl::current) MergeControl::current->SortingBtnClicked();
+  });
+  auto* gauge = Gauge(root, "nextLevel", {380, 30}, {360, 646}, Color::Rgb(0x5ed0ff));
+  next.NextLvGauge = gauge;
+  next.PercentLabel = Label(root, "nextLevelText", 22, {380, 30}, {360, 646});
+}
+
+void BuildBottomBar(Node* root) {
+  auto* bar = root->Add<Node>("bottombar");
+  bar->localPosition = layout::kBottomBar.Center();
+  Picture(bar, "back", "art/bottombar.svg", {720, 190}, {0, 0});
+}
+
+Node* BuildLoadingImage(Node* root) {
+  auto* cover = root->Add<Image>("LoadingImage", "art/sky.svg", layout::kCanvas);
+  cover->localPosition = layout::kCanvas * 0.5f;
+  cover->sortingLayer = layout::kLayerTop;
+  Picture(cover, "logo", "art/logo.svg", {560, 187}, {0, -170});
+  return cover;
+}
+
+}  // namespace
+
+std::unique_ptr<Node> BuildGameScene() {
+  auto root = std::make_unique<Node>("game");
+  Node* data = root->Add<Node>("data");
+  // The save store first: every holder needs it.
+  data->Add<Component<DataSaveBinary>>("DataSaveBinary");
+  data->Add<Component<GameData>>("GameData");
+  root->Add<VxMainControl>();
+  auto* dev = root->Add<VxGameControl>();
+  auto* gameControl = root->Add<GameControl>();
+  root->Add<GameTimer>();
+  data->Add<Component<Localize>>("Localize");
+  data->Add<Component<TextParser>>("TextParser");
+  root->Add<AudioSourcePool>();
+  auto* panels = root->Add<UIPanelControl>();
+  auto* controller = root->Add<MainController>();
+  data->Add<Component<DrillImageContainer>>("DrillImageContainer");
+  auto& drillTable = data->Add<Component<DrillStaticData>>("DrillStaticData")->value;
+  auto& stageTable = data->Add<Component<StageStaticData>>("StageStaticData")->value;
+  auto& lvTable = data->Add<Component<LvStaticData>>("LvStaticData")->value;
+  auto& stage = data->Add<Component<StageData>>("StageData")->value;
+  auto& currency = data->Add<Component<CurrencyData>>("CurrencyData")->value;
+  auto& drills = data->Add<Component<DrillData>>("DrillData")->value;
+  auto& lv = data->Add<Component<LvData>>("LvData")->value;
+  auto* main = root->Add<MainUIControl>();
+  auto* next = root->Add<NextLvDrillData>();
+
+  Node* expTarget = nullptr;
+  DrillContainer* field = nullptr;
+  MergeControl* board = nullptr;
+  BuildField(root.get(), field, stage, *main);
+  BuildBoard(root.get(), board, *next, nullptr);
+  BuildTopBar(root.get(), lv, *main, expTarget);
+  board->ExpPos = expTarget;
+  BuildBottomBar(root.get());
+
+  auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 126});
+  devLabel->SetText("DEV");
+  devLabel->color = Color::Rgb(0xff5050);
+  dev->devObjects.push_back(devLabel);
+  gameControl->DevObjects.push_back(devLabel);
+
+  auto* popup = root->Add<PopUp>();
+  panels->panels.push_back(popup);
+  root->Add<VxToastMessage>();
+  root->Add<Loading>();
+  controller->LoadingImage = BuildLoadingImage(root.get());
+
+  controller->makeDataOrder = {
+      {"DrillStaticData", [&drillTable] { drillTable.MakeData(); }},
+      {"StageStaticData", [&stageTable] { stageTable.MakeData(); }},
+      {"LvStaticData", [&lvTable] { lvTable.MakeData(); }},
+      {"StageData", [&stage] { stage.MakeData(); }},
+      {"CurrencyData", [&currency] { currency.MakeData(); }},
+      {"DrillData", [&drills] { drills.MakeData(); }},
+      {"LvData", [&lv] { lv.MakeData(); }},
+  };
+  AddGameState(root.get());
+  // Last, so that pause and quit save after everything else has recorded its state.
+  root->Add<SaveStoreHooks>();
+  return root;
+}
+
+}  // namespace scenes

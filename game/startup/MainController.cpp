@@ -1,0 +1,56 @@
+#include "startup/MainController.h"
+
+#include "board/MergeControl.h"
+#include "engine/core/Log.h"
+#include "media/AudioSourcePool.h"
+#include "persistence/DataSaveBinary.h"
+#include "text/TextUnit.h"
+#include "ui/PopUp.h"
+#include "startup/VxMainControl.h"
+#include "ui/MainUIControl.h"
+#include "values/GameData.h"
+
+MainController::MainController() : engine::Behaviour("MainController") {}
+
+void MainController::Start() {
+  if (LoadingImage) LoadingImage->SetActive(true);
+  StartRoutine(StartRoutineBody());
+}
+
+engine::Routine MainController::StartRoutineBody() {
+  while (!VxMainControl::current || !VxMainControl::current->DataReady) {
+    ++framesWaited;
+    co_await engine::NextFrame();
+  }
+  for (const Step& step : makeDataOrder) {
+    engine::log::Info("MakeData {0}", step.name);
+    step.makeData();
+  }
+  Invoke(0.2, [this] { SetDrills(); });
+  if (MainUIControl::current) MainUIControl::current->addEvent();
+  if (GameData::current && GameData::current->alreadyUseGame && !GameData::current->alreadyUseGame->val()) {
+    GameData::current->alreadyUseGame->val(true);
+  }
+  if (AudioSourcePool::current) AudioSourcePool::current->StartMusic(music::field);
+}
+
+void MainController::SetDrills() {
+  if (MergeControl::current) MergeControl::current->SetDrillDatas();
+  if (LoadingImage) LoadingImage->SetActive(false);
+  for (const auto& step : afterSetDrills) step();
+  gameStarted = true;
+  TellAboutDamagedSave();
+}
+
+void MainController::TellAboutDamagedSave() {
+  DataSaveBinary* store = DataSaveBinary::current;
+  if (!store || !store->loadReport().damagedFile) return;
+  const auto& report = store->loadReport();
+  std::string key = report.restoredFromBackup ? "saveRestored" : "saveDamaged";
+  std::string text = TextUnit::GetText(StringFileName::defaults, key);
+  if (text.empty()) {
+    text = report.restoredFromBackup ? "Your save file was damaged. The game went back to your last good save."
+                                     : "Your save file was damaged and could not be read. It has been kept aside.";
+  }
+  PopUp::Show(TextUnit::Warning(), text, TextUnit::OK(), nullptr);
+}

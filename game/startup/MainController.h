@@ -1,0 +1,38 @@
+#pragma once
+// The start-up order: once the save store and the game data are ready, every data component
+// builds its state in one fixed order; 0.2 s later the board is filled from the drill records,
+// the working drills restart and the loading image goes.
+#include "engine/core/Current.h"
+#include "engine/scene/Behaviour.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class MainController : public engine::Behaviour, public engine::Current<MainController> {
+ public:
+  MainController();
+
+  engine::Node* LoadingImage = nullptr;
+  bool gameStarted = false;
+
+  // The components' MakeData steps in their start-up order (filled by the scene builder).
+  struct Step {
+    std::string name;
+    std::function<void()> makeData;
+  };
+  std::vector<Step> makeDataOrder;
+  // Run by SetDrills once the board is filled (the sky, the tutorial).
+  std::vector<std::function<void()>> afterSetDrills;
+
+  void Start() override;
+  void SetDrills();
+
+  // Frames waited for the save store before the components were built (for tests).
+  int framesWaited = 0;
+
+ private:
+  engine::Routine StartRoutineBody();
+  // A save that could not be read was kept aside at load: the player hears about it here.
+  void TellAboutDamagedSave();
+};

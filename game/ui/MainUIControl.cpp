@@ -1,0 +1,38 @@
+#include "ui/MainUIControl.h"
+
+#include "drills/CurrencyData.h"
+#include "drills/DrillContainer.h"
+#include "text/NumberFormat.h"
+#include "ui/VxLabel.h"
+
+MainUIControl::MainUIControl() : engine::Behaviour("MainUIControl") {}
+
+MainUIControl::~MainUIControl() { removeEvent(); }
+
+void MainUIControl::addEvent() {
+  if (eventAdded || !CurrencyData::current) return;
+  eventAdded = true;
+  CurrencyData& c = *CurrencyData::current;
+  if (GoldLabel) GoldLabel->SetText(NumberFormat::ToMString(c.Gold->val().ToString()));
+  goldToken_ = c.Gold->DataChangeEvent.Add([this](const BigInt& v) {
+    if (GoldLabel) GoldLabel->SetText(NumberFormat::ToMString(v.ToString()));
+  });
+  if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(static_cast<int64_t>(c.Fairystone->val())));
+  gemToken_ = c.Fairystone->DataChangeEvent.Add([this](int32_t v) {
+    if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(static_cast<int64_t>(v)));
+  });
+}
+
+void MainUIControl::removeEvent() {
+  if (!eventAdded) return;
+  eventAdded = false;
+  if (CurrencyData::current) {
+    CurrencyData::current->Gold->DataChangeEvent.Remove(goldToken_);
+    CurrencyData::current->Fairystone->DataChangeEvent.Remove(gemToken_);
+  }
+}
+
+void MainUIControl::SetGoldEarningLabel() {
+  if (!GoldEarningPerSecLabel || !DrillContainer::current) return;
+  GoldEarningPerSecLabel->SetText(DrillContainer::current->DrillEarnPerSec() + "/sec");
+}

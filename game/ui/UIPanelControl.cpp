@@ -1,0 +1,82 @@
+#include "ui/UIPanelControl.h"
+
+#include "engine/core/Settings.h"
+#include "engine/platform/QuitHelper.h"
+#include "engine/scene/App.h"
+#include "persistence/DataSaveBinary.h"
+#include "text/TextUnit.h"
+#include "ui/PopUp.h"
+#include "ui/UIPanelBack.h"
+
+UIPanelControl::UIPanelControl() : engine::Behaviour("UIPanelControl") {
+  StrongBackBtnRestrict = engine::Settings::Get().GetBool("UIPanelControl.StrongBackBtnRestrict");
+  if (auto* app = engine::App::current) {
+    app->AddStateProvider(this, "panels", [this] {
+      nlohmann::json open = nlohmann::json::array();
+      for (UIPanelBack* p : panels) {
+        if (p && p->NowThisPanelShow) open.push_back({{"name", p->name()}, {"order", p->DrillDownOrder}});
+      }
+      return nlohmann::json{{"open", open}, {"currentOrder", currentOrder}, {"backAction", NowBackBtnAction}, {"backRestrict", NowBackBtnRestrict}};
+    });
+  }
+}
+
+void UIPanelControl::HideCurrentPanelBack() {
+  currentOrder = 0;
+  for (UIPanelBack* p : panels) {
+    if (!p || !p->NowThisPanelShow) continue;
+    p->DrillDownOrder = 0;
+    p->HideUIForBackAction();
+  }
+}
+
+void UIPanelControl::AddNewBackBtnAction(UIPanelBack*) {
+  NowBackBtnRestrict = false;
+  HideCurrentPanelBack();
+  currentOrder = 0;
+}
+
+void UIPanelControl::AddNewBackBtnDrillDown(UIPanelBack* panel) {
+  NowBackBtnRestrict = false;
+  ++currentOrder;
+  if (panel) panel->DrillDownOrder = currentOrder;
+}
+
+void UIPanelControl::DecreaseDrillDownOrder() {
+  if (currentOrder > 0) --currentOrder;
+}
+
+void UIPanelControl::Update() {
+  auto* app = engine::App::current;
+  if (!app || !app->input.GetKeyDown(engine::Key::Back)) return;
+  if (StrongBackBtnRestrict || NowBackBtnRestrict || NowBackBtnAction) return;
+  for (UIPanelBack* p : panels) {
+    if (p && p->NowThisPanelShow && p->DrillDownOrder == currentOrder) {
+      NowBackBtnAction = true;
+      p->HideUIForBackAction();
+      Invoke(0.3, [this] { BackBtnReset(); });
+      return;
+    }
+  }
+  BackBtnBase();
+  NowBackBtnAction = true;
+}
+
+void UIPanelControl::BackBtnBase() {
+  PopUp::Show(
+      "", TextUnit::GetText(StringFileName::defaults, "applicationQuit"), TextUnit::Yes(),
+      [this] {
+        NowBackBtnAction = false;
+        ApplicationQuit();
+      },
+      TextUnit::No(), [this] { NowBackBtnAction = false; });
+}
+
+void UIPanelControl::ApplicationQuit() {
+  if (DataSaveBinary::current) DataSaveBinary::current->SaveData();
+#if defined(__ANDROID__)
+  engine::android::QuitHelperExit();
+#else
+  if (auto* app = engine::App::current) app->Quit();
+#endif
+}
