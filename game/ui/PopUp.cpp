@@ -6,6 +6,7 @@
 #include "media/AudioSourcePool.h"
 #include "scene/Layout.h"
 #include "text/TextUnit.h"
+#include "ui/UIPanelControl.h"
 #include "ui/VxLabel.h"
 
 using engine::Button;
@@ -81,7 +82,7 @@ PopUp::PopUp() : UIPanelBack("popup") {
 void PopUp::Show(const std::string& title, const std::string& context, const std::string& ok, std::function<void()> callback) {
   if (!current) return;
   PopUpItem item{title, context, {}, {}, ok, nullptr, nullptr, std::move(callback)};
-  if (current->NowThisPanelShow) {
+  if (current->NowThisPanelShow || current->opening_) {
     current->popupItemQueue.push_back(std::move(item));
     return;
   }
@@ -92,7 +93,7 @@ void PopUp::Show(const std::string& title, const std::string& context, const std
                  const std::string& no, std::function<void()> noCallback) {
   if (!current) return;
   PopUpItem item{title, context, yes, no, std::nullopt, std::move(yesCallback), std::move(noCallback), nullptr};
-  if (current->NowThisPanelShow) {
+  if (current->NowThisPanelShow || current->opening_) {
     current->popupItemQueue.push_back(std::move(item));
     return;
   }
@@ -133,6 +134,14 @@ void PopUp::Present(const PopUpItem& item) {
 }
 
 void PopUp::Open() {
+  // A back-key action in progress drops panel shows; a message must not be lost, so it waits.
+  if (UIPanelControl::current && UIPanelControl::current->NowBackBtnAction && !NowThisPanelShow) {
+    RestrictArea->SetActive(true);
+    opening_ = true;
+    Invoke(0.05, [this] { Open(); });
+    return;
+  }
+  opening_ = false;
   popUpShowEvent.Raise();
   RestrictArea->SetActive(true);
   AudioSourcePool::AudioPlay(SfxEffect::popup);

@@ -69,4 +69,5 @@ class PopUp : public UIPanelBack, public engine::Current<PopUp> {
   void BackAction();
   void hide();
   void ClearActions();
+  bool opening_ = false;  // presented, waiting for a back-key action to end before it opens
 };

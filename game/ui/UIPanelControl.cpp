@@ -53,8 +53,10 @@ void UIPanelControl::Update() {
   for (UIPanelBack* p : panels) {
     if (p && p->NowThisPanelShow && p->DrillDownOrder == currentOrder) {
       NowBackBtnAction = true;
-      p->HideUIForBackAction();
+      // The reset is booked before the hide, so that when both fall due in the same frame it
+      // runs first: a pop-up queued behind the one closed here may then open.
       Invoke(0.3, [this] { BackBtnReset(); });
+      p->HideUIForBackAction();
       return;
     }
   }
