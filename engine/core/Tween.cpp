@@ -43,6 +43,21 @@ bool TweenCore::Advance(double elapsed) {
   return end;
 }
 
+void TweenCore::Rewind() {
+  started = false;
+  finished = false;
+  killed = false;
+  lastLoop_ = 0;
+}
+
+void SequenceCore::Rewind() {
+  TweenCore::Rewind();
+  for (auto& item : items) {
+    item.done = false;
+    if (item.tween) item.tween->Rewind();
+  }
+}
+
 bool TweenCore::ForgetOwner(const void* deadOwner) {
   if (owner != nullptr && owner == deadOwner) {
     killed = true;
@@ -70,7 +85,8 @@ void SequenceCore::ApplyLocal(double localTime, bool newLoop) {
     auto& item = items[i];
     if (item.done || localTime + kTimeEpsilon < item.at) continue;
     if (item.tween) {
-      auto tween = item.tween;
+      // The sequence owns its steps and outlives this call, so a plain pointer will do.
+      TweenCore* tween = item.tween.get();
       if (tween->killed) {
         items[i].done = true;
         continue;
@@ -118,6 +134,15 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 Tween& Tween::OnUpdate(std::function<void()> fn) {
   if (core_) core_->onUpdate = std::move(fn);
   return *this;
+}
+
+void Tween::Restart() {
+  if (!core_ || core_->nested) return;
+  core_->Rewind();
+  if (TweenManager::current) {
+    core_->startTime = TweenManager::current->now(core_->realTime);
+    if (!core_->registered) TweenManager::current->Add(core_);
+  }
 }
 
 void Tween::Kill(bool complete) {
@@ -197,7 +222,10 @@ Sequence& Sequence::InsertCallback(double at, std::function<void()> fn) {
   return *this;
 }
 
-void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) { active_.push_back(std::move(core)); }
+void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
+  core->registered = true;
+  active_.push_back(std::move(core));
+}
 
 void TweenManager::Remove(const detail::TweenCore* core) {
   for (auto& t : active_) {
@@ -210,14 +238,20 @@ void TweenManager::Update(double gameTime, double realTime) {
   ++updating_;
   const size_t count = active_.size();
   for (size_t i = 0; i < count; ++i) {
-    auto core = active_[i];  // a completion may add tweens and move the vector
+    // A completion may add tweens and move the vector, but every tween stays alive in it until
+    // the sweep below, so a plain pointer is safe.
+    detail::TweenCore* core = active_[i].get();
     if (core->killed || core->finished || core->nested) continue;
     if (core->Advance(now(core->realTime) - core->startTime) && !core->killed) {
       if (core->onComplete) core->onComplete();
     }
   }
   if (--updating_ == 0) {
-    std::erase_if(active_, [](const auto& t) { return t->killed || t->finished || t->nested; });
+    std::erase_if(active_, [](const auto& t) {
+      bool gone = t->killed || t->finished || t->nested;
+      if (gone) t->registered = false;
+      return gone;
+    });
   }
 }
 

@@ -27,6 +27,8 @@ class TweenCore {
   // Moves the tween to `elapsed` seconds after its start (its delay included) and applies it.
   // Returns true once the tween has reached its end.
   bool Advance(double elapsed);
+  // Back to before its start: the next Advance reads its start values afresh.
+  virtual void Rewind();
   virtual double Duration() const { return duration; }
   // Kills the tween and every nested tween bound to the owner; true if something was bound.
   virtual bool ForgetOwner(const void* deadOwner);
@@ -46,6 +48,7 @@ class TweenCore {
   bool killed = false;
   double startTime = 0;
   bool nested = false;
+  bool registered = false;  // in the manager's list of running tweens
 
  protected:
   virtual void OnStart() {}
@@ -108,6 +111,7 @@ class SequenceCore final : public TweenCore {
   };
   double Duration() const override { return length; }
   bool ForgetOwner(const void* deadOwner) override;
+  void Rewind() override;
 
   std::vector<Item> items;
   double length = 0;
@@ -138,6 +142,9 @@ class Tween {
   // Stops the tween where it is; with `complete`, jumps to its end and runs its completion.
   void Kill(bool complete = false);
   void Complete() { Kill(true); }
+  // Plays the tween again from its start (also after it ended or was killed), taking its start
+  // values afresh. Reusing a tween this way saves building it again for every play.
+  void Restart();
   bool IsActive() const { return core_ && !core_->killed && !core_->finished; }
   double Duration() const { return core_ ? core_->Duration() : 0; }
 
@@ -183,7 +190,10 @@ class TweenManager {
   void Update(double gameTime, double realTime);
   // Ends every tween bound to `owner`, nested ones included, without completing them.
   void KillOwner(const void* owner);
-  void Clear() { active_.clear(); }
+  void Clear() {
+    for (auto& t : active_) t->registered = false;
+    active_.clear();
+  }
   size_t Count() const;
   double now(bool realTime) const { return realTime ? real_ : game_; }
   void SetNow(double gameTime, double realTime) {

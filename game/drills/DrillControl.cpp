@@ -23,8 +23,6 @@ DrillControl::DrillControl(int slot) : engine::Image("slot" + std::to_string(slo
   DoubleEffect->SetActive(false);
 }
 
-bool DrillControl::DoubleSpeed() { return false; }
-bool DrillControl::FiveTimes() { return false; }
 
 void DrillControl::Prepare() {
   originPos = localPosition;
@@ -95,47 +93,56 @@ engine::Routine DrillControl::Earn() {
 void DrillControl::Dig() {
   // The drill bites into the ground: a puff of dirt below it.
   if (!drillingEffect) return;
-  dust_.Kill();
   drillingEffect->SetActive(true);
   drillingEffect->color.a = 0.9f;
   drillingEffect->localScale = {0.6f, 0.6f};
-  dust_ = tw::Fade(drillingEffect, 0, 0.45).SetEase(Ease::InQuad);
-  tw::Scale(drillingEffect, 1.15f, 0.45).SetEase(Ease::OutQuad);
+  if (!dust_.core()) {
+    auto s = engine::Sequence::Make();
+    s.Append(tw::Fade(drillingEffect, 0, 0.45).SetEase(Ease::InQuad)).Join(tw::Scale(drillingEffect, 1.15f, 0.45).SetEase(Ease::OutQuad));
+    dust_ = s;
+  } else {
+    dust_.Restart();
+  }
 }
 
 void DrillControl::DrillAnim() {
   if (!activeInHierarchy()) return;
-  animSequence.Kill();
-  localPosition = originPos;
-  localScale = {1, 1};
-  auto s = engine::Sequence::Make();
-  s.Append(tw::LocalMoveY(this, originPos.y - kUnit, 0.3).SetEase(Ease::InBack))
-      .Insert(0.1, tw::Scale(this, scale1, 0.2))
-      .Append(tw::LocalMoveY(this, originPos.y, 0.3).SetEase(Ease::InBack))
-      .Join(tw::Scale(this, 1.f, 0.2))
-      .Append(tw::ShakePosition(this, 0.4, shake, 30, 90, false, true))
-      .Join(tw::Scale(this, scale1, 0.1))
-      .Append(tw::Scale(this, 1.f, 0.1))
-      .InsertCallback(0.6, [this] { Dig(); });
-  animSequence = s;
+  animDouble_.Kill();
+  PlayTick(anim_, false);
 }
 
 void DrillControl::DrillAnimDouble() {
   if (!activeInHierarchy()) return;
   DoubleEffect->SetActive(true);
   DoubleEffect->alpha = 1;
-  tw::FadeGroup(DoubleEffect, 0, 0.5).OnComplete([this] { DoubleEffect->SetActive(false); });
-  animSequence.Kill();
+  if (!doubleFade_.core()) {
+    doubleFade_ = tw::FadeGroup(DoubleEffect, 0, 0.5).OnComplete([this] { DoubleEffect->SetActive(false); });
+  } else {
+    doubleFade_.Restart();
+  }
+  anim_.Kill();
+  PlayTick(animDouble_, true);
+}
+
+void DrillControl::PlayTick(engine::Sequence& seq, bool fast) {
   localPosition = originPos;
   localScale = {1, 1};
+  // The tick's sequence is built once per slot and replayed; every step takes its start anew.
+  if (seq.core()) {
+    seq.Restart();
+    animSequence = seq;
+    return;
+  }
+  double k = fast ? 0.5 : 1.0;  // at double speed everything takes half the time
   auto s = engine::Sequence::Make();
-  s.Append(tw::LocalMoveY(this, originPos.y - kUnit, 0.15).SetEase(Ease::InBack))
-      .Insert(0.5, tw::Scale(this, scale1, 0.1))
-      .Append(tw::LocalMoveY(this, originPos.y, 0.15).SetEase(Ease::InBack))
-      .Join(tw::Scale(this, 1.f, 0.1))
-      .Append(tw::ShakePosition(this, 0.2, shake, 30, 90, false, true))
-      .Join(tw::Scale(this, scale1, 0.05))
-      .Append(tw::Scale(this, 1.f, 0.05))
-      .InsertCallback(0.3, [this] { Dig(); });
+  s.Append(tw::LocalMoveY(this, originPos.y - kUnit, 0.3 * k).SetEase(Ease::InBack))
+      .Insert(fast ? 0.5 : 0.1, tw::Scale(this, scale1, 0.2 * k))
+      .Append(tw::LocalMoveY(this, originPos.y, 0.3 * k).SetEase(Ease::InBack))
+      .Join(tw::Scale(this, 1.f, 0.2 * k))
+      .Append(tw::ShakePosition(this, 0.4 * k, shake, 30, 90, false, true))
+      .Join(tw::Scale(this, scale1, 0.1 * k))
+      .Append(tw::Scale(this, 1.f, 0.1 * k))
+      .InsertCallback(0.6 * k, [this] { Dig(); });
+  seq = s;
   animSequence = s;
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Widgets.h"
 #include "values/SecureBigInt.h"
 
+#include <functional>
 #include <optional>
 
 class DrillDataObject;
@@ -35,15 +36,21 @@ class DrillControl : public engine::Image {
   // Remembers the rest position and schedules the first bob (once, when the field is laid out).
   void Prepare();
 
-  // The bonus switches the earning reads at every tick; off until the bonuses exist.
-  static bool DoubleSpeed();
-  static bool FiveTimes();
+  // The bonus switches the earning reads at every tick. The bonus components set the sources;
+  // without them both are off.
+  static inline std::function<bool()> DoubleSpeedSource;
+  static inline std::function<bool()> FiveTimesSource;
+  static bool DoubleSpeed() { return DoubleSpeedSource && DoubleSpeedSource(); }
+  static bool FiveTimes() { return FiveTimesSource && FiveTimesSource(); }
 
  private:
   engine::Routine Earn();
   void DrillAnim();
   void DrillAnimDouble();
+  void PlayTick(engine::Sequence& seq, bool fast);
   void Dig();
+  engine::Sequence anim_, animDouble_;
+  engine::Tween doubleFade_;
   engine::Tween shakeTween_;
   engine::Tween dust_;
 };

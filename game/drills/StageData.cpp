@@ -78,6 +78,11 @@ void StageData::LeftGoldSet() {
   BigInt p = totalValue.IsZero() ? BigInt(0) : DigGold->val() * BigInt(100) / totalValue;
   percent_ = static_cast<int>(std::clamp<int64_t>(p.ToInt64Saturated(), 0, 100));
   if (earningStr.empty()) earningStr = TextUnit::GetText(StringFileName::defaults, "earnings");
-  if (DepthLabel) DepthLabel->SetText(earningStr + MultiplierText(staticData.earingUp));
+  // The label only changes with the stage; it is not rebuilt for every tick.
+  if (shownStage_ != staticData.stage) {
+    shownStage_ = staticData.stage;
+    depthText_ = earningStr + MultiplierText(staticData.earingUp);
+  }
+  if (DepthLabel && DepthLabel->GetText() != depthText_) DepthLabel->SetText(depthText_);
   if (StageGauge) StageGauge->SetValue(static_cast<float>(percent_));
 }

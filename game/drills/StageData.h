@@ -47,4 +47,6 @@ class StageData : public DataBase, public engine::Current<StageData> {
 
  private:
   int percent_ = 0;
+  int shownStage_ = -1;
+  std::string depthText_;
 };

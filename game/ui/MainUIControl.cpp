@@ -14,9 +14,8 @@ void MainUIControl::addEvent() {
   eventAdded = true;
   CurrencyData& c = *CurrencyData::current;
   if (GoldLabel) GoldLabel->SetText(NumberFormat::ToMString(c.Gold->val().ToString()));
-  goldToken_ = c.Gold->DataChangeEvent.Add([this](const BigInt& v) {
-    if (GoldLabel) GoldLabel->SetText(NumberFormat::ToMString(v.ToString()));
-  });
+  // Gold changes with every tick of every drill; the label follows once per frame.
+  goldToken_ = c.Gold->DataChangeEvent.Add([this](const BigInt&) { goldDirty_ = true; });
   if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(static_cast<int64_t>(c.Fairystone->val())));
   gemToken_ = c.Fairystone->DataChangeEvent.Add([this](int32_t v) {
     if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(static_cast<int64_t>(v)));
@@ -30,6 +29,12 @@ void MainUIControl::removeEvent() {
     CurrencyData::current->Gold->DataChangeEvent.Remove(goldToken_);
     CurrencyData::current->Fairystone->DataChangeEvent.Remove(gemToken_);
   }
+}
+
+void MainUIControl::LateUpdate() {
+  if (!goldDirty_ || !GoldLabel || !CurrencyData::current) return;
+  goldDirty_ = false;
+  GoldLabel->SetText(NumberFormat::ToMString(CurrencyData::current->Gold->val().ToString()));
 }
 
 void MainUIControl::SetGoldEarningLabel() {

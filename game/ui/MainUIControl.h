@@ -20,7 +20,9 @@ class MainUIControl : public engine::Behaviour, public engine::Current<MainUICon
   void UISet() { addEvent(); }
   void removeEvent();
   void SetGoldEarningLabel();
+  void LateUpdate() override;
 
  private:
   engine::Event<>::Token goldToken_ = 0, gemToken_ = 0;
+  bool goldDirty_ = false;
 };

@@ -4,7 +4,11 @@
 #include <stdexcept>
 
 BigInt::BigInt(int64_t v) {
-  // mpz_class has no portable int64 constructor; go through two 32-bit halves.
+  if constexpr (sizeof(long) == sizeof(int64_t)) {
+    value_ = static_cast<long>(v);  // the common case: a long holds it
+    return;
+  }
+  // Elsewhere mpz_class has no int64 constructor; go through two 32-bit halves.
   bool negative = v < 0;
   uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   value_ = static_cast<unsigned long>(magnitude >> 32);
@@ -33,6 +37,7 @@ int64_t BigInt::ToInt64Saturated() const {
   static const BigInt kMin(std::numeric_limits<int64_t>::min());
   if (*this >= kMax) return std::numeric_limits<int64_t>::max();
   if (*this <= kMin) return std::numeric_limits<int64_t>::min();
+  if constexpr (sizeof(long) == sizeof(int64_t)) return mpz_get_si(value_.get_mpz_t());
   return std::stoll(ToString());
 }
 
