@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "drills/CurrencyData.h"
 #include "startup/VxGameControl.h"
 #include "values/BigInt.h"
 
@@ -23,12 +24,15 @@ void GameControl::Start() {
 }
 
 void GameControl::AddResource() {
-  if (!VxGameControl::DevMode()) return;
+  if (!VxGameControl::DevMode() || !CurrencyData::current) return;
+  CurrencyData& purse = *CurrencyData::current;
+  if (AddFairystone) purse.Fairystone->AddValue(Fairystone);  // counts as earned
   if (AddGold) {
     auto gold = BigInt::Parse(GoldAmount);
     if (!gold) {
       engine::log::Error("GameControl.GoldAmount must be decimal digits, not '{}'", GoldAmount);
       return;
     }
+    purse.Gold->AddValue(*gold);
   }
 }

@@ -24,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -31,7 +32,7 @@ class ScenarioGame {
  public:
   using Tables = std::map<std::string, nlohmann::json>;  // "drillData" → rows
 
-  explicit ScenarioGame(const std::string& name, const Tables& tables = {}, uint64_t seed = 7) {
+  explicit ScenarioGame(const std::string& name, const Tables& tables = {}, uint64_t seed = 7, const std::vector<std::string>& settings = {}) {
     namespace fs = std::filesystem;
     root_ = fs::temp_directory_path() / ("drillstone-scenario-" + name);
     fs::remove_all(root_);
@@ -43,6 +44,7 @@ class ScenarioGame {
     StaticData::Reset();
     TextParser::Reset();
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
+    for (const auto& set : settings) engine::Settings::Get().Override(set);
     engine::Platform::Get().SetDocumentFolder(root_ / "data");
     engine::Random::Seed(seed);
     host_ = std::make_unique<HeadlessHost>();
