@@ -1,6 +1,10 @@
 #include "engine/core/Random.h"
 #include "media/SpriteAnimator.h"
+#include "engine/platform/Platform.h"
 #include "startup/GameTimer.h"
+#include "startup/VxMainControl.h"
+
+#include <filesystem>
 #include "startup/LoadingSceneControl.h"
 #include "support/TestApp.h"
 #include "util/ChanceCalculate.h"
@@ -135,6 +139,24 @@ TEST(SpriteAnimator, KeyFramesUnknownKeysAndPlayOnceEvents) {
   f.image->SetActive(false);
   f.anim->SetAnim("keys");  // inactive: nothing starts
   EXPECT_FALSE(f.anim->playing());
+}
+
+TEST(VxMainControl, EnergySaveModeCapsTheFrameRateFromTheNextStart) {
+  auto dir = std::filesystem::temp_directory_path() / "drillstone-energy";
+  std::filesystem::remove_all(dir);
+  engine::Platform::Get().SetDocumentFolder(dir);
+  {
+    TestApp t;
+    t.root->Add<VxMainControl>();
+    EXPECT_EQ(t.app.targetFrameRate, -1) << "no preference: the platform's default";
+    EXPECT_TRUE(t.app.vsync);
+    VxMainControl::SetEnergySaveMode(true);
+    EXPECT_EQ(t.app.targetFrameRate, -1) << "a new mode takes effect at the next start";
+  }
+  TestApp t;
+  t.root->Add<VxMainControl>();
+  EXPECT_EQ(t.app.targetFrameRate, 30);
+  EXPECT_FALSE(t.app.vsync);
 }
 
 TEST(LoadingScene, BarNeverPassesTheProgressAndReachesExactlyOneBeforeTheSwitch) {
