@@ -21,9 +21,10 @@ The model player plays actively: merges equal drills at once, keeps every workin
 with its highest drills, buys from the quick-buy strip the drill with the best price per
 level-1 equivalent whenever it can afford it, throws away the lowest drill when the board is
 full and it is worth little, opens every free box, claims every quest, spends fairystone on
-drills two levels below its best, and saves for an upgrade step once it costs at most 15
-minutes of income. The "ads" profile also takes every rewarded offer (double speed kept on,
-UFO rewards, gold boxes, the free advertised drill, multi-drill offers).
+drills two levels below its best, and saves for an upgrade step once it costs at most 5
+minutes of income. The report adds two profiles that also take rewarded offers: "+ offers"
+(double speed kept on, UFO rewards, gold boxes, multi-drill offers) and "+ free drill" (the
+advertised free drill every 30 seconds as well).
 
 Earnings follow the game exactly: every working drill earns DrillMultyplyDouble(2 x earning,
 stage multiplier) per second; prices are GetDrillPrice (1.17 x count, linear) less the
@@ -61,11 +62,12 @@ LEVEL_SCHEDULE = [(1, 1), (2, 40), (3, 240), (4, 360), (5, 540), (6, 780), (7, 1
 LEVELS = 75
 # A stage lasts STAGE_DURATION(t) seconds when it starts at t; the table covers two years.
 STAGE_TABLE_SPAN = 2 * 365 * DAY
-SALE_STEPS = [0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20]                      # percent off, levels 0..10
-SALE_STEP_TIMES = [20 * MIN, 45 * MIN, 90 * MIN, 3 * HOUR, 6 * HOUR, 12 * HOUR, DAY, 2 * DAY, 4 * DAY, 8 * DAY]
+SALE_STEPS = [3 * k for k in range(11)]                                    # percent off, levels 0..10
+SALE_STEP_TIMES = [HOUR, 2 * HOUR, 4 * HOUR, 8 * HOUR, 16 * HOUR, 32 * HOUR, 3 * DAY, 6 * DAY, 12 * DAY, 24 * DAY]
+SALE_PRICE_SECONDS = 90                  # a discount step costs 90 s of income when it is meant to be bought
 REST_CAPS = [2 * HOUR + k * HOUR for k in range(11)]                       # 2 h ... 12 h
 REST_STEP_TIMES = [HOUR, 2 * HOUR, 4 * HOUR, 8 * HOUR, 16 * HOUR, 36 * HOUR, 3 * DAY, 6 * DAY, 12 * DAY, 24 * DAY]
-UPGRADE_PRICE_SECONDS = 600              # a step costs 10 minutes of income when it is meant to be bought
+REST_PRICE_SECONDS = 600                 # a rest-time step costs 10 minutes of income when it is meant to be bought
 LEVEL_REWARD_SECONDS = lambda n: 120 if n <= 10 else 600
 LEVEL_REWARD_FAIRY = lambda n: 5 if n <= 10 else 10 if n <= 30 else 15 if n <= 60 else 20
 
@@ -213,9 +215,10 @@ def level_times():
 class Player:
     ALL_OFFERS = frozenset({'speed', 'ufo', 'goldbox', 'freedrill', 'multi'})
 
-    def __init__(self, T, ads=frozenset(), seed=1, forced=None):
+    def __init__(self, T, ads=frozenset(), seed=1, forced=None, skip=()):
         # ads: the rewarded offers the player takes ('speed', 'ufo', 'goldbox', 'freedrill', 'multi')
         self.T, self.ads, self.rng, self.forced = T, frozenset(ads), random.Random(seed), forced
+        self.skip = skip  # upgrades the player never buys ('sale', 'rest'): for comparisons
         self.t = 0
         self.gold, self.fs = START_GOLD, 0
         self.cnt = [0] * 64          # drills on the board by level
@@ -352,13 +355,15 @@ class Player:
         return best
 
     def shop(self, inc):
-        # an upgrade step worth saving for: at most 15 minutes of income
+        # an upgrade step worth saving for: at most 5 minutes of income
         for kind in ('sale', 'rest'):
+            if kind in self.skip:
+                continue
             lvl = self.sale_lv if kind == 'sale' else self.rest_lv
             if lvl >= 10:
                 continue
             price = self.T.sale[lvl][1] if kind == 'sale' else self.T.rest[lvl][2]
-            if price <= inc * 900:
+            if price <= inc * 300:
                 if self.gold < price:
                     return  # saving
                 self.gold -= price
@@ -510,9 +515,9 @@ def design():
     for i in range(1, len(levels)):  # rounding must keep the curve rising
         if levels[i][0] <= levels[i - 1][0]:
             levels[i] = (levels[i - 1][0] + 1,) + levels[i][1:]
-    sale = [(SALE_STEPS[k], sig(at(SALE_STEP_TIMES[k], 3) * UPGRADE_PRICE_SECONDS, 2) if k < 10 else 0) for k in range(11)]
+    sale = [(SALE_STEPS[k], sig(at(SALE_STEP_TIMES[k], 3) * SALE_PRICE_SECONDS, 2) if k < 10 else 0) for k in range(11)]
     rest = [(round((REST_CAPS[k] / REST_CAPS[0] - 1) * 100), REST_CAPS[k],
-             sig(at(REST_STEP_TIMES[k], 3) * UPGRADE_PRICE_SECONDS, 2) if k < 10 else 0) for k in range(11)]
+             sig(at(REST_STEP_TIMES[k], 3) * REST_PRICE_SECONDS, 2) if k < 10 else 0) for k in range(11)]
     # the last row's price is never paid (level 10 is the top); keep it equal to the previous
     sale[10] = (sale[10][0], sale[9][1])
     rest[10] = rest[10][:2] + (rest[9][2],)
