@@ -12,6 +12,10 @@
 
 int StageData::currentStage() {
   if (_currentStage->val() == 0) _currentStage->val(1);
+  // A save from a build with a longer stage table: the last stage here is the one that never ends.
+  if (StageStaticData::current && !StageStaticData::current->HasStage(_currentStage->val())) {
+    _currentStage->val(StageStaticData::current->LastStage());
+  }
   return _currentStage->val();
 }
 
