@@ -47,10 +47,5 @@ void MainController::TellAboutDamagedSave() {
   if (!store || !store->loadReport().damagedFile) return;
   const auto& report = store->loadReport();
   std::string key = report.restoredFromBackup ? "saveRestored" : "saveDamaged";
-  std::string text = TextUnit::GetText(StringFileName::defaults, key);
-  if (text.empty()) {
-    text = report.restoredFromBackup ? "Your save file was damaged. The game went back to your last good save."
-                                     : "Your save file was damaged and could not be read. It has been kept aside.";
-  }
-  PopUp::Show(TextUnit::Warning(), text, TextUnit::OK(), nullptr);
+  PopUp::Show(TextUnit::Warning(), TextUnit::GetText(StringFileName::defaults, key), TextUnit::OK(), nullptr);
 }
