@@ -11,6 +11,7 @@
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "scene/Layout.h"
+#include "shop/DrillStoreData.h"
 #include "ui/VxLabel.h"
 
 using engine::Color;
@@ -84,7 +85,12 @@ void MergeObject::SetData(DrillDataObject* data, bool needBox) {
   if (openCall_) CancelInvoke(openCall_);
   openCall_ = 0;
   opening_ = false;
-  if (needBox) {
+  if (needBox && DrillStoreData::current && DrillStoreData::current->isGoldbox) {
+    // The gold-box timer has run out: this box takes it and waits for a tap.
+    DrillStoreData::current->GoldBoxGet();
+    SetGoldBox();
+    localScale = {0, 0};
+  } else if (needBox) {
     isGoldBox = false;
     BoxImage->color = kWhiteBox;
     BoxImage->sprite = "art/box_white.svg";

@@ -1,7 +1,9 @@
 #include "drills/DrillData.h"
 
 #include "balance/FormulaData.h"
+#include "bonus/MaxDrillUpEffectUIControl.h"
 #include "engine/core/Log.h"
+#include "shop/DrillBuyControl.h"
 #include "startup/GameControl.h"
 #include "startup/VxGameControl.h"
 #include "ui/NextLvDrillData.h"
@@ -9,6 +11,8 @@
 #include <algorithm>
 
 void DrillData::MakeData() {
+  // The formulas read the highest drill level through this seam (the free-drill level).
+  FormulaData::MaxDrillLvSource = [] { return DrillData::current ? DrillData::current->MaxLv() : 0; };
   maxDrillLv.emplace("drill", "maxlv");
   if (maxDrillLv->val() == 0) maxDrillLv->val(1);  // before the handler: no event for a new game
   if (!eventAdded) {
@@ -75,5 +79,6 @@ void DrillData::SortingDataObject() {
 
 void DrillData::MaxDrillLvChangeEvent(int val) {
   if (NextLvDrillData::current) NextLvDrillData::current->SetDrillGauge();
-  (void)val;  // the quick-buy strip and the new-drill panel hook in here
+  if (DrillBuyControl::current) DrillBuyControl::current->NewBtnActive();
+  if (MaxDrillUpEffectUIControl::current) MaxDrillUpEffectUIControl::current->Show(val);
 }

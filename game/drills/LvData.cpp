@@ -4,6 +4,7 @@
 #include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
 #include "board/MergeControl.h"
+#include "bonus/LvUpEffectUIControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "engine/scene/Widgets.h"
@@ -58,6 +59,7 @@ void LvData::LvUpEffect() {
     if (row.rewardGold.Sign() > 0) CurrencyData::current->Gold->AddValue(row.rewardGold);
     if (row.rewardFairystone > 0) CurrencyData::current->Fairystone->AddValue(row.rewardFairystone);
   }
+  if (LvUpEffectUIControl::current) LvUpEffectUIControl::current->Show(Lv->val());
 }
 
 void LvData::SetExpGauge() {

@@ -1,5 +1,6 @@
 #include "drills/StageData.h"
 
+#include "bonus/StageUpEffectUIControl.h"
 #include "engine/scene/Widgets.h"
 #include "text/TextUnit.h"
 #include "ui/VxLabel.h"
@@ -67,7 +68,7 @@ void StageData::AddGoldReserve(const BigInt& gold) {
     staticData = StageStaticData::current->GetData(currentStage());
     SetBeforeStatic();
     DigGold->SetValue(BigInt(0));
-    (void)MultiplierText(staticData.earingUp);  // the new-stage panel shows this text
+    if (StageUpEffectUIControl::current) StageUpEffectUIControl::current->Show(MultiplierText(staticData.earingUp));
   }
   LeftGoldSet();
 }

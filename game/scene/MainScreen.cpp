@@ -21,6 +21,9 @@
 #include "scene/Component.h"
 #include "scene/GameState.h"
 #include "scene/Layout.h"
+#include "scene/ShopScreen.h"
+#include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreData.h"
 #include "startup/GameControl.h"
 #include "startup/GameTimer.h"
 #include "startup/Loading.h"
@@ -253,6 +256,7 @@ std::unique_ptr<Node> BuildGameScene() {
   BuildTopBar(root.get(), lv, *main, expTarget);
   board->ExpPos = expTarget;
   BuildBottomBar(root.get());
+  ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
 
   auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 126});
   devLabel->SetText("DEV");
@@ -262,6 +266,7 @@ std::unique_ptr<Node> BuildGameScene() {
 
   auto* popup = root->Add<PopUp>();
   panels->panels.push_back(popup);
+  panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());
   root->Add<VxToastMessage>();
   root->Add<Loading>();
   controller->LoadingImage = BuildLoadingImage(root.get());
@@ -273,7 +278,9 @@ std::unique_ptr<Node> BuildGameScene() {
       {"StageData", [&stage] { stage.MakeData(); }},
       {"CurrencyData", [&currency] { currency.MakeData(); }},
       {"DrillData", [&drills] { drills.MakeData(); }},
+      {"DrillStoreData", [store = shop.storeData] { store->MakeData(); }},
       {"LvData", [&lv] { lv.MakeData(); }},
+      {"DrillBuyControl", [quickBuy = shop.quickBuy] { quickBuy->MakeData(); }},
   };
   AddGameState(root.get());
   // Last, so that pause and quit save after everything else has recorded its state.

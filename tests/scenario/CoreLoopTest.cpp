@@ -8,6 +8,7 @@
 #include "board/MergeObject.h"
 #include "drills/DrillData.h"
 #include "text/TextUnit.h"
+#include "ui/UIPanelControl.h"
 #include "values/BigInt.h"
 
 #include <fstream>
@@ -30,6 +31,12 @@ struct Board : ScenarioGame {
     UntilStarted();
     for (int lv : levels) EXPECT_TRUE(MergeControl::current->NewMergeObejct(lv, false));
     Do("frames 1");
+    CloseCelebrations();
+  }
+  // A drill above the highest level is celebrated by a panel that blocks the board; close it.
+  void CloseCelebrations() {
+    UIPanelControl::current->HideAllUIPanelBack();
+    Do("advance 0.4");
   }
   std::string CellPoint(int c, float dx = 0) {
     auto p = MergeControl::current->cells[static_cast<size_t>(c)]->WorldPosition();
@@ -205,6 +212,7 @@ TEST(CoreLoop, ADrillEarnsTwiceItsTableEarningTimesTheStageMultiplier) {
 TEST(CoreLoop, AQuitAndRestartBringsEverythingBack) {
   Board b("restart", {3, 3, 2});
   b.Do("drag board/cell0 board/cell1");  // a level 4
+  b.CloseCelebrations();
   b.Do("drag board/cell1 field");
   b.Do("advance 2");
   auto before = b.State();

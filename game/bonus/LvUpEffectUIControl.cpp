@@ -1,0 +1,102 @@
+#include "bonus/LvUpEffectUIControl.h"
+
+#include "balance/LvStaticData.h"
+#include "bonus/LvUpEffectObject.h"
+#include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/StageUpEffectUIControl.h"
+#include "engine/scene/App.h"
+#include "engine/scene/Tweens.h"
+#include "engine/scene/Widgets.h"
+#include "media/AudioSourcePool.h"
+#include "text/NumberFormat.h"
+#include "ui/VxLabel.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kFlightImages = 5;  // images per flight
+}  // namespace
+
+LvUpEffectUIControl::LvUpEffectUIControl() : UIPanelBack("levelUpPanel") {
+  if (auto* app = engine::App::current) {
+    app->AddStateProvider(this, "levelUpPanel", [this] {
+      nlohmann::json rewards = nlohmann::json::array();
+      static constexpr const char* kKinds[] = {"drill", "coin", "gem", "cell"};
+      for (const auto& r : rewardObjects) rewards.push_back({{"text", r.rewardCount}, {"kind", kKinds[static_cast<int>(r.reward)]}});
+      return nlohmann::json{{"open", NowThisPanelShow}, {"level", ls.lv}, {"rewards", rewards}, {"slotsShown", shownSlots()}};
+    });
+  }
+}
+
+int LvUpEffectUIControl::shownSlots() const {
+  int n = 0;
+  for (const auto* slot : effectObjects) n += slot->activeSelf();
+  return n;
+}
+
+void LvUpEffectUIControl::Show(int lv) { StartRoutine(waitForMaxDrillEffect(lv)); }
+
+engine::Routine LvUpEffectUIControl::waitForMaxDrillEffect(int lv) {
+  co_await engine::WaitUntil([] {
+    auto* maxDrill = MaxDrillUpEffectUIControl::current.get();
+    auto* stage = StageUpEffectUIControl::current.get();
+    return (!maxDrill || !maxDrill->NowThisPanelShow) && (!stage || !stage->NowThisPanelShow);
+  });
+  _show(lv);
+}
+
+void LvUpEffectUIControl::_show(int lv) {
+  ShowUIDrillDown([this] { hide(); });
+  for (auto* slot : effectObjects) slot->SetActive(false);
+  rewardObjects.clear();
+  if (LvLabel) LvLabel->SetText(std::to_string(lv));
+  ls = LvStaticData::current->GetData(lv);
+  if (lv <= 10) rewardObjects.push_back({"1", cellImg, Reward::Cell});
+  if (lv <= 9) rewardObjects.push_back({"1", drillCount, Reward::Drill});
+  if (ls.rewardGold.Sign() > 0) rewardObjects.push_back({NumberFormat::ToMString(ls.rewardGold.ToString()), gold, Reward::Coin});
+  if (ls.rewardFairystone > 0) rewardObjects.push_back({std::to_string(ls.rewardFairystone), gem, Reward::Gem});
+  // A show over an open panel starts the slots again for the new level.
+  if (slotRoutine_) StopRoutine(slotRoutine_);
+  slotRoutine_ = StartRoutine(ShowEffectObject());
+}
+
+engine::Routine LvUpEffectUIControl::ShowEffectObject() {
+  for (size_t i = 0; i < rewardObjects.size() && i < effectObjects.size(); ++i) {
+    co_await engine::WaitForSeconds(delay);
+    effectObjects[i]->SetActive(true);
+    const RewardObject& r = rewardObjects[i];
+    effectObjects[i]->Show(r.rewardCount, r.rewardSprite, static_cast<int>(r.reward));
+  }
+}
+
+void LvUpEffectUIControl::hide() {
+  // Only the effects: LvData credited the reward when the level rose.
+  for (size_t i = 0; i < rewardObjects.size() && i < effectObjects.size(); ++i) {
+    engine::Vec2 from = effectObjects[i]->WorldPosition();
+    if (rewardObjects[i].reward == Reward::Gem && ls.rewardFairystone > 0) Fly(flyGems, from, gemTarget);
+    if (rewardObjects[i].reward == Reward::Coin && ls.rewardGold.Sign() > 0) Fly(flyCoins, from, goldTarget);
+  }
+}
+
+void LvUpEffectUIControl::Fly(std::vector<engine::Image*>& pool, engine::Vec2 from, engine::Node* target) {
+  if (!target) return;
+  engine::Vec2 to = target->WorldPosition();
+  int launched = 0;
+  for (engine::Image* img : pool) {
+    if (img->activeSelf() || launched == kFlightImages) continue;
+    // A small ring around the slot, then one after another to the counter.
+    float a = 6.2831853f * static_cast<float>(launched) / kFlightImages;
+    img->SetWorldPosition(from + engine::Vec2{28 * std::cos(a), 28 * std::sin(a)});
+    img->localScale = {1, 1};
+    img->SetActive(true);
+    bool last = launched == kFlightImages - 1;
+    engine::tweens::Move(img, to, 0.55)
+        .SetDelay(0.06 * launched)
+        .SetEase(engine::Ease::InQuad)
+        .OnComplete([img, last] {
+          img->SetActive(false);
+          if (last) AudioSourcePool::AudioPlay(SfxEffect::coinUp);
+        });
+    ++launched;
+  }
+}

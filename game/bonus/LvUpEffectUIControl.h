@@ -1,0 +1,58 @@
+#pragma once
+// The level-up panel: the new level and its rewards, which pop into their slots 0.3 s apart.
+// When it closes, coins and gems fly to the top bar. The reward itself was credited when the
+// level rose; this panel only shows it. It waits while the new-highest-drill or the stage-up
+// panel is open.
+#include "balance/LvStatic.h"
+#include "engine/core/Current.h"
+#include "engine/core/Tween.h"
+#include "ui/UIPanelBack.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Image;
+}
+class LvUpEffectObject;
+class VxLabel;
+
+class LvUpEffectUIControl : public UIPanelBack, public engine::Current<LvUpEffectUIControl> {
+ public:
+  enum class Reward { Drill = 0, Coin = 1, Gem = 2, Cell = 3 };
+  struct RewardObject {
+    std::string rewardCount;
+    std::string rewardSprite;
+    Reward reward;
+  };
+
+  LvUpEffectUIControl();
+
+  std::vector<LvUpEffectObject*> effectObjects;
+  std::vector<RewardObject> rewardObjects;
+  VxLabel* LvLabel = nullptr;
+  std::string cellImg = "art/icon_cell.svg";
+  std::string drillCount = "art/icon_drillcount.svg";
+  std::string gold = "art/coin.svg";
+  std::string gem = "art/gem.svg";
+  LvStatic ls;
+  double delay = 0.3;  // between two reward slots
+
+  // The flight on closing: free (hidden) coin and gem images, and where they fly to.
+  std::vector<engine::Image*> flyCoins, flyGems;
+  engine::Node* goldTarget = nullptr;
+  engine::Node* gemTarget = nullptr;
+
+  // Shows the panel for level lv once the other milestone panels are closed.
+  void Show(int lv);
+  // Slots shown so far.
+  int shownSlots() const;
+
+ private:
+  engine::Routine waitForMaxDrillEffect(int lv);
+  void _show(int lv);
+  engine::Routine ShowEffectObject();
+  void hide();
+  void Fly(std::vector<engine::Image*>& pool, engine::Vec2 from, engine::Node* target);
+  engine::Scheduler::Id slotRoutine_ = 0;
+};

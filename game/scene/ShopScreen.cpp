@@ -1,0 +1,366 @@
+#include "scene/ShopScreen.h"
+
+#include "bonus/ADControlDummy.h"
+#include "bonus/LvUpEffectObject.h"
+#include "bonus/LvUpEffectUIControl.h"
+#include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/StageUpEffectUIControl.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Widgets.h"
+#include "media/AudioSourcePool.h"
+#include "scene/Component.h"
+#include "scene/Layout.h"
+#include "shop/DrillBuyBtn.h"
+#include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreCell.h"
+#include "shop/DrillStoreControl.h"
+#include "shop/DrillStoreData.h"
+#include "shop/MultiDrillPurchaseControl.h"
+#include "shop/StoreToggleBtn.h"
+#include "startup/MainController.h"
+#include "text/TextUnit.h"
+#include "ui/MainUIControl.h"
+#include "ui/UIAnimTween.h"
+#include "ui/VxLabel.h"
+
+using engine::Button;
+using engine::Color;
+using engine::Image;
+using engine::Node;
+using engine::TextAlign;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+
+constexpr Color kInk = Color::Rgb(0x3b2a1a);      // dark text on the cream panel
+constexpr Color kTitleInk = Color::Rgb(0x5a3a1a);
+constexpr Color kGoldInk = Color::Rgb(0xffe27a);
+constexpr Color kGemInk = Color::Rgb(0xffb8e6);
+
+std::string Text(const char* key) { return TextUnit::GetText(StringFileName::defaults, key); }
+
+Image* Picture(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec2 pos) {
+  auto* img = parent->Add<Image>(name, sprite, size);
+  img->localPosition = pos;
+  img->raycastTarget = false;
+  return img;
+}
+
+Image* Plate(Node* parent, const char* name, Vec2 size, Vec2 pos, Color colour, float radius) {
+  auto* img = Picture(parent, name, "", size, pos);
+  img->color = colour;
+  img->cornerRadius = radius;
+  return img;
+}
+
+VxLabel* Label(Node* parent, const char* name, float fontSize, Vec2 size, Vec2 pos, Color colour = Color::White(), bool outline = true,
+               TextAlign align = TextAlign::Center) {
+  auto* l = parent->Add<VxLabel>(name, fontSize);
+  l->size = size;
+  l->localPosition = pos;
+  l->align = align;
+  l->fontStyle = engine::FontStyle::Bold;
+  l->color = colour;
+  if (outline) {
+    l->outline = 2;
+    l->outlineColor = Color(0, 0, 0, 0.55f);
+  }
+  return l;
+}
+
+// Every tap answers with a sound; the button squashes by itself.
+Button* TapButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec2 pos, std::function<void()> action) {
+  auto* b = parent->Add<Button>(name, sprite, size);
+  b->localPosition = pos;
+  b->onClick.Add(std::move(action));
+  return b;
+}
+
+// A pill button with a bold caption.
+Button* CaptionButton(Node* parent, const char* name, const char* sprite, Vec2 size, Vec2 pos, const std::string& caption,
+                      std::function<void()> action) {
+  auto* b = TapButton(parent, name, sprite, size, pos, std::move(action));
+  auto* l = Label(b, "label", 32, size, {0, -2});
+  l->SetText(caption);
+  return b;
+}
+
+// The frame every panel here shares: a dimmed screen that catches the touches behind it, the
+// panel art with its title, and the scale tween that opens and closes it.
+struct Frame {
+  Image* box;
+  VxLabel* title;
+};
+
+Frame MakeFrame(UIPanelBack* panel, Vec2 size, Vec2 centre, const std::string& title) {
+  panel->sortingLayer = layout::kLayerPanel;
+  auto* dim = panel->Add<Image>("dim", "", layout::kCanvas);
+  dim->localPosition = layout::kCanvas * 0.5f;
+  dim->color = Color(0.02f, 0.02f, 0.06f, 0.62f);
+  dim->SetActive(false);
+  panel->BackgroundObject = dim;
+
+  auto* box = panel->Add<Image>("box", "art/panel.svg", size);
+  box->localPosition = centre;
+  VxLabel* t = nullptr;
+  if (!title.empty()) {
+    auto* ribbon = Plate(box, "ribbon", {size.x - 80, 78}, {0, -size.y * 0.5f + 62}, Color::Rgb(0x2f6fd6), 22);
+    t = Label(ribbon, "title", 40, {size.x - 160, 70}, {0, -2});
+    t->SetText(title);
+  }
+
+  panel->tween = std::make_unique<UIAnimTween>();
+  panel->tween->UIObjectTransform = box;
+  panel->tween->_type = UIAnimTween::AnimType::scale;
+  panel->tween->StartValue = {0, 0};
+  panel->tween->EndValue = {1, 1};
+  panel->tween->duration = 0.25f;
+  panel->tween->_ease = engine::Ease::OutBack;
+  panel->tween->Snap(false);
+  return {box, t};
+}
+
+Button* CloseCross(UIPanelBack* panel, Image* box) {
+  Vec2 corner{box->size.x * 0.5f - 34, -box->size.y * 0.5f + 34};
+  return TapButton(box, "close", "art/close.svg", {76, 76}, corner, [panel] { panel->HideUI(); });
+}
+
+// ---- the shop panel
+
+std::unique_ptr<DrillStoreCell> MakeStoreCell() {
+  auto cell = std::make_unique<DrillStoreCell>();
+  DrillStoreCell* c = cell.get();
+  c->size = {600, DrillStoreControl::kCellSize};
+  Plate(c, "card", {584, 232}, {0, 0}, Color::Rgb(0xe9dcc0), 24);
+  Picture(c, "frame", "art/cell.svg", {190, 190}, {-190, 0});
+  c->DrillImage = Picture(c, "drill", "", {168, 168}, {-190, -2});
+  auto* badge = Picture(c, "badge", "art/level_badge.svg", {58, 58}, {-118, 70});
+  VxLabel* lv = Label(badge, "lv", 26, {58, 58}, {0, 1});
+  c->DrillNameLabel = Label(c, "name", 28, {360, 48}, {100, -72}, kInk, false, TextAlign::Left);
+  Picture(c, "earnCoin", "art/coin.svg", {36, 36}, {-62, -24});
+  c->DrillEarnLabel = Label(c, "earning", 28, {320, 40}, {124, -24}, Color::Rgb(0x7a5210), false, TextAlign::Left);
+
+  auto buy = [c] { c->PurchaseBtnClicked(); };
+  const Vec2 btnPos{118, 58};
+  const Vec2 btnSize{290, 100};
+
+  auto* gold = TapButton(c, "gold", "art/button_green.svg", btnSize, btnPos, buy);
+  c->GoldBtnImage = gold;
+  c->GoldImage = Picture(gold, "coin", "art/coin.svg", {52, 52}, {-100, -3});
+  c->GoldAmountLabel = Label(gold, "price", 34, {200, 60}, {24, -3});
+  auto* sale = Plate(gold, "sale", {118, 38}, {104, -52}, Color::Rgb(0xe0343a), 12);
+  c->SaleObject = sale;
+  c->SaleLabel = Label(sale, "text", 22, {118, 34}, {0, 0});
+
+  auto* gem = TapButton(c, "fairystone", "art/button_blue.svg", btnSize, btnPos, buy);
+  c->FairystoneBtnImage = gem;
+  c->FairystoneImg = Picture(gem, "gem", "art/gem.svg", {56, 56}, {-100, -3});
+  c->FairystoneAmountLabel = Label(gem, "price", 34, {200, 60}, {24, -3});
+
+  auto* locked = TapButton(c, "locked", "art/button_grey.svg", btnSize, btnPos, buy);
+  Picture(locked, "lock", "art/lock.svg", {56, 56}, {0, -4});
+
+  auto* ad = TapButton(c, "ad", "art/button_yellow.svg", btnSize, btnPos, buy);
+  auto* adIcon = Picture(ad, "icon", "art/icon_ad.svg", {62, 62}, {-96, -3});
+  auto* adText = Label(ad, "text", 30, {200, 60}, {28, -3});
+  adText->SetText(Text("freeDrill"));
+  c->AdImages = {ad, adIcon};
+
+  c->BtnObjects = {gold, gem, locked, ad};
+  for (Node* b : c->BtnObjects) b->SetActive(false);
+  c->LevelLabel = lv;
+  return cell;
+}
+
+DrillStoreControl* BuildShopPanel(Node* root) {
+  auto* panel = root->Add<DrillStoreControl>();
+  Frame f = MakeFrame(panel, {660, 1080}, {360, 650}, "");
+  // The shop's title is its one tab.
+  auto* tab = f.box->Add<StoreToggleBtn>("tab", Vec2{300, 100});
+  tab->localPosition = {0, -468};
+  tab->BtnSprite = {"art/button_grey.svg", "art/button_yellow.svg"};
+  auto* tabText = Label(tab, "label", 40, {280, 80}, {0, -4});
+  tabText->SetText(Text("shop"));
+  tab->BtnText = tabText;
+  tab->TextShadow = tabText;
+  tab->isOn = true;
+  tab->onClick.Add([] { AudioSourcePool::AudioPlay(SfxEffect::popup); });
+  CloseCross(panel, f.box);
+
+  auto* purse = Plate(f.box, "purse", {560, 64}, {0, -380}, Color::Rgb(0x24304f), 32);
+  Picture(purse, "coin", "art/coin.svg", {48, 48}, {-240, 0});
+  panel->GoldLabel = Label(purse, "gold", 32, {200, 50}, {-110, 0}, kGoldInk, true, TextAlign::Left);
+  Picture(purse, "gem", "art/gem.svg", {48, 48}, {60, 0});
+  panel->GemLabel = Label(purse, "gem", 32, {160, 50}, {170, 0}, kGemInk, true, TextAlign::Left);
+
+  auto* list = f.box->Add<engine::RecyclingList>("list", Vec2{600, 830});
+  list->localPosition = {0, 85};
+  panel->scroller = list;
+  panel->cellTemplate = MakeStoreCell;
+  tab->ToggledObject = list;
+  tab->SetOn(tab->isOn);
+  return panel;
+}
+
+// ---- the bottom bar
+
+std::unique_ptr<DrillBuyBtn> MakeBuyButton() {
+  auto b = std::make_unique<DrillBuyBtn>("button", Vec2{164, 164});
+  b->sprite = "art/cell.svg";
+  b->pressScale = 0.94f;
+  b->DrillImage = Picture(b.get(), "drill", "", {112, 112}, {0, -22});
+  auto* badge = Picture(b.get(), "badge", "art/level_badge.svg", {42, 42}, {54, -56});
+  b->LevelLabel = Label(badge, "lv", 20, {42, 42}, {0, 1});
+  auto* pill = Picture(b.get(), "pill", "art/button_green.svg", {156, 58}, {0, 52});
+  b->GoldImage = Picture(pill, "coin", "art/coin.svg", {34, 34}, {-52, -2});
+  b->GoldAmountLabel = Label(pill, "price", 26, {110, 44}, {14, -2});
+  auto* free = Picture(b.get(), "free", "art/button_yellow.svg", {156, 58}, {0, 52});
+  auto* freeLabel = Label(free, "text", 19, {104, 44}, {20, -2});
+  freeLabel->SetText(Text("freeDrill"));
+  b->freeText = free;
+  b->adIcon = Picture(b.get(), "ad", "art/icon_ad.svg", {36, 36}, {-56, 52});
+  b->adIcon->SetActive(false);
+  free->SetActive(false);
+  return b;
+}
+
+DrillBuyControl* BuildBottomBar(Node* bar, DrillStoreControl* shop) {
+  auto* shopBtn = TapButton(bar, "shop", "art/icon_shop.svg", {112, 112}, {-280, -14}, [shop] { shop->Show(); });
+  auto* shopText = Label(shopBtn, "label", 26, {140, 36}, {0, 70});
+  shopText->SetText(Text("shop"));
+  shop->FreeDrillBadge = Picture(shopBtn, "badge", "art/badge.svg", {34, 34}, {42, -42});
+
+  auto* view = bar->Add<engine::ScrollView>("buy", Vec2{180, 170});
+  view->localPosition = {-110, 0};
+  auto* control = bar->Add<DrillBuyControl>();
+  control->scrollView = view;
+  control->contentParent = view->content();
+  control->buttonPitch = 170;
+  view->snapStep = 170;
+  control->buttonTemplate = MakeBuyButton;
+  control->TopArrow = TapButton(bar, "buyUp", "art/arrow_up.svg", {56, 56}, {8, -44}, [control] {
+    AudioSourcePool::AudioPlay(SfxEffect::popup);
+    control->Page(1);
+  });
+  control->BottomArrow = TapButton(bar, "buyDown", "art/arrow_down.svg", {56, 56}, {8, 44}, [control] {
+    AudioSourcePool::AudioPlay(SfxEffect::popup);
+    control->Page(-1);
+  });
+  control->TopArrow->SetActive(false);
+  control->BottomArrow->SetActive(false);
+  return control;
+}
+
+// ---- the offers and milestones
+
+MultiDrillPurchaseControl* BuildMultiDrillPanel(Node* root) {
+  auto* panel = root->Add<MultiDrillPurchaseControl>();
+  Frame f = MakeFrame(panel, {580, 640}, {360, 620}, Text("freeDrill"));
+  CloseCross(panel, f.box);
+  Picture(f.box, "glow", "art/burst.svg", {300, 300}, {0, -40});
+  panel->DrillImage = Picture(f.box, "drill", "", {220, 220}, {0, -40});
+  panel->DrillCountLabel = Label(f.box, "count", 64, {200, 80}, {120, 60}, kGoldInk);
+  auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 110}, {0, 210}, [panel] { panel->AdShowBtnClicked(); });
+  auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {66, 66}, {-110, -3});
+  Label(ad, "label", 32, {230, 70}, {30, -3})->SetText(Text("adShow"));
+  panel->AdImages = {ad, icon};
+  return panel;
+}
+
+MaxDrillUpEffectUIControl* BuildMaxDrillPanel(Node* root) {
+  auto* panel = root->Add<MaxDrillUpEffectUIControl>();
+  Frame f = MakeFrame(panel, {600, 760}, {360, 620}, Text("maxDrillTitle"));
+  panel->TitleLabel = f.title;
+  const Vec2 c{0, -40};
+  panel->Center = f.box->Add<Node>("center");
+  panel->Center->localPosition = c;
+  auto* burst = Picture(f.box, "burst", "art/burst.svg", {400, 400}, c);
+  panel->EffectObject = burst;
+  auto* before1 = Picture(f.box, "before1", "", {140, 140}, c + Vec2{-150, 0});
+  auto* before2 = Picture(f.box, "before2", "", {140, 140}, c + Vec2{150, 0});
+  panel->before1 = before1;
+  panel->before2 = before2;
+  panel->BeforeDrillImage = before1;
+  panel->BeforeDrillImage2 = before2;
+  panel->MaxDrillImage = Picture(f.box, "drill", "", {240, 240}, c);
+  panel->DrillNameLabel = Label(f.box, "name", 30, {540, 56}, {0, 190}, kTitleInk, false);
+  panel->CloseBtnObject = CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 290}, Text("close"), [panel] { panel->HideUI(); });
+  burst->SetActive(false);
+  panel->CloseBtnObject->SetActive(false);
+  return panel;
+}
+
+LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
+  auto* panel = root->Add<LvUpEffectUIControl>();
+  Frame f = MakeFrame(panel, {620, 700}, {360, 620}, Text("lvUpTitle"));
+  Picture(f.box, "glow", "art/burst.svg", {300, 300}, {0, -130});
+  auto* badge = Picture(f.box, "badge", "art/level_badge.svg", {170, 170}, {0, -130});
+  panel->LvLabel = Label(badge, "level", 72, {170, 170}, {0, 4});
+  for (int i = 0; i < 4; ++i) {
+    auto* slot = f.box->Add<LvUpEffectObject>("slot" + std::to_string(i));
+    slot->localPosition = {-213.f + 142.f * static_cast<float>(i), 70};
+    slot->EffectObject = Picture(slot, "sparkle", "art/burst.svg", {150, 150}, {0, -10});
+    Picture(slot, "frame", "art/cell.svg", {120, 120}, {0, -10});
+    slot->RewardItemImage = Picture(slot, "item", "", {84, 84}, {0, -12});
+    slot->AddedDrillCountObject = Picture(slot, "drillCount", "art/icon_drillcount.svg", {92, 92}, {0, -12});
+    slot->RewardCount = Label(slot, "count", 30, {140, 40}, {0, 74}, kInk, false);
+    slot->EffectObject->SetActive(false);
+    slot->SetActive(false);
+    panel->effectObjects.push_back(slot);
+  }
+  CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 250}, TextUnit::OK(), [panel] { panel->HideUI(); });
+
+  // The closing flight to the top bar, over the panel.
+  for (int i = 0; i < 10; ++i) {
+    for (auto [pool, sprite] : {std::pair{&panel->flyCoins, "art/coin.svg"}, std::pair{&panel->flyGems, "art/gem.svg"}}) {
+      auto* img = Picture(panel, "fly", sprite, {46, 46}, {});
+      img->sortingLayer = layout::kLayerPanel;
+      img->sortingOrder = 10;
+      img->SetActive(false);
+      pool->push_back(img);
+    }
+  }
+  if (MainUIControl* main = MainUIControl::current) {
+    panel->goldTarget = main->GoldLabel;
+    panel->gemTarget = main->GemLabel;
+  }
+  return panel;
+}
+
+StageUpEffectUIControl* BuildStageUpPanel(Node* root) {
+  auto* panel = root->Add<StageUpEffectUIControl>();
+  Frame f = MakeFrame(panel, {580, 520}, {360, 600}, Text("newStageTitle"));
+  Picture(f.box, "glow", "art/burst.svg", {280, 280}, {0, -10});
+  Label(f.box, "caption", 36, {500, 50}, {0, -80}, kTitleInk, false)->SetText(Text("earningUp"));
+  Picture(f.box, "coin", "art/coin.svg", {90, 90}, {-150, 10});
+  panel->EarningUpLabel = Label(f.box, "value", 72, {320, 100}, {40, 10}, kGoldInk);
+  CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 160}, TextUnit::OK(), [panel] { panel->HideUI(); });
+  return panel;
+}
+
+}  // namespace
+
+ShopScene BuildShop(Node* root, Node* data) {
+  ShopScene out;
+  out.storeData = &data->Add<Component<DrillStoreData>>("DrillStoreData")->value;
+  root->Add<ADControlDummy>();
+
+  DrillStoreControl* shop = BuildShopPanel(root);
+  Node* bar = root->Find("bottombar");
+  out.quickBuy = BuildBottomBar(bar, shop);
+  MultiDrillPurchaseControl* multi = BuildMultiDrillPanel(root);
+  MaxDrillUpEffectUIControl* maxDrill = BuildMaxDrillPanel(root);
+  LvUpEffectUIControl* lvUp = BuildLevelUpPanel(root);
+  StageUpEffectUIControl* stageUp = BuildStageUpPanel(root);
+  out.panels = {shop, multi, maxDrill, lvUp, stageUp};
+
+  // Once every component is made (the discount included), the strip shows today's prices.
+  if (MainController* controller = MainController::current) {
+    DrillBuyControl* quickBuy = out.quickBuy;
+    controller->afterSetDrills.push_back([quickBuy] { quickBuy->RefreshPrices(); });
+  }
+  return out;
+}
+
+}  // namespace scenes

@@ -1,0 +1,134 @@
+#include "shop/DrillBuyBtn.h"
+
+#include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
+#include "bonus/ADControlDummy.h"
+#include "board/MergeControl.h"
+#include "drills/CurrencyData.h"
+#include "drills/DrillImageContainer.h"
+#include "media/AudioSourcePool.h"
+#include "shop/DrillStoreControl.h"
+#include "shop/DrillStoreData.h"
+#include "startup/GameTimer.h"
+#include "text/NumberFormat.h"
+#include "ui/VxLabel.h"
+
+#include <any>
+
+using engine::Color;
+
+DrillBuyBtn::DrillBuyBtn(std::string name, engine::Vec2 sz) : engine::Button(std::move(name), {}, sz) {
+  onClick.Add([this] { BuyBtnClicked(); });
+}
+
+DrillBuyBtn::~DrillBuyBtn() {
+  if (eventAdded) {
+    if (CurrencyData* c = CurrencyData::current) c->Gold->DataChangeEvent.Remove(goldToken_);
+    // The purchase-count event is static: it outlives every button.
+    DrillStoreData::purchaseCountChangeEvent.Remove(countToken_);
+  }
+  if (ADControlDummy* ad = ADControlDummy::current; ad && adToken_) ad->reachabilityChangeEvent.Remove(adToken_);
+}
+
+void DrillBuyBtn::SetData(const DrillStatic& data) {
+  if (!__drillLv) __drillLv.emplace("drilllv");
+  _data = data;
+  const int L = data.lv;
+  __drillLv->val(L);
+  SetFree(DrillStoreControl::current && L == DrillStoreControl::current->FreeDrillLv);
+  s_data = DrillStaticData::current->GetDrillData(L);
+  p_count = DrillStoreData::current ? &DrillStoreData::current->GetCountPerLv(L) : nullptr;
+  if (DrillImage) DrillImage->sprite = DrillImageContainer::Image(L);
+  if (LevelLabel) LevelLabel->SetText(std::to_string(L));
+  addEvent();
+  RefreshPrice();
+}
+
+void DrillBuyBtn::RefreshPrice() {
+  if (!__drillLv) return;
+  price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+  if (GoldAmountLabel) GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
+  Refresh();
+}
+
+void DrillBuyBtn::Refresh() {
+  // The look follows the purse as it is now, not only its next change.
+  if (CurrencyData* c = CurrencyData::current; c && c->Gold) GoldCheckEvent(c->Gold->val());
+}
+
+void DrillBuyBtn::addEvent() {
+  if (eventAdded || !CurrencyData::current) return;
+  eventAdded = true;
+  goldToken_ = CurrencyData::current->Gold->DataChangeEvent.Add([this](const BigInt& gold) { GoldCheckEvent(gold); });
+  countToken_ = DrillStoreData::purchaseCountChangeEvent.Add([this](int32_t val, const std::any& lv) {
+    if (const int* level = std::any_cast<int>(&lv)) PurchaseCountCheckEvent(val, *level);
+  });
+  if (ADControlDummy* ad = ADControlDummy::current) adToken_ = ad->reachabilityChangeEvent.Add([this](bool) { Refresh(); });
+}
+
+void DrillBuyBtn::GoldCheckEvent(const BigInt& gold) {
+  // The free offer looks disabled only while the advert cannot be had.
+  setDisable(isFree ? !ADControlDummy::AdAvailable() : price > gold);
+}
+
+void DrillBuyBtn::PurchaseCountCheckEvent(int, int drillLv) {
+  if (drillLv != _drillLv()) return;
+  RefreshPrice();
+}
+
+void DrillBuyBtn::setDisable(bool ok) {
+  if (isDisable == ok) return;
+  isDisable = ok;
+  Color tint = ok ? transparent : Color::White();
+  if (BackImage) BackImage->color = tint;
+  if (DrillImage) DrillImage->color = tint;
+  if (GoldAmountLabel) GoldAmountLabel->color.a = tint.a;
+  if (GoldImage) GoldImage->color = tint;
+}
+
+void DrillBuyBtn::SetFree(bool free) {
+  isFree = free;
+  if (adIcon) adIcon->SetActive(free);
+  if (freeText) freeText->SetActive(free);
+  if (GoldImage) GoldImage->SetActive(!free);
+  if (GoldAmountLabel) GoldAmountLabel->SetActive(!free);
+  Refresh();
+}
+
+void DrillBuyBtn::BuyBtnClicked() {
+  AudioSourcePool::AudioPlay(SfxEffect::popup);
+  const int L = _drillLv();
+  if (isFree) {
+    DrillStoreControl* panel = DrillStoreControl::current;
+    if (panel && panel->FreeDrillLv != L) {
+      // The offer was taken elsewhere: show the price again rather than grant it twice.
+      SetData(_data);
+      return;
+    }
+    if (ADControlDummy::current) {
+      ADControlDummy::current->ADShow([this, L] {
+        MergeControl::current->NewMultiMergeObject(L, 1);  // queued when the board is full
+        DrillStoreData::current->FreeDrillTimeStamp->val(GameTimer::TimeStamp());
+        if (DrillStoreControl* p = DrillStoreControl::current) {
+          if (p->FreeDrillBadge) p->FreeDrillBadge->SetActive(false);
+          p->FreeDrillLv = -1;
+        }
+        SetData(_data);  // a gold button again
+      });
+    }
+    return;
+  }
+  MergeControl* board = MergeControl::current;
+  CurrencyData* purse = CurrencyData::current;
+  DrillStoreData* store = DrillStoreData::current;
+  if (!board || !purse || !store) return;
+  price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+  if (purse->Gold->val() < price || !board->CanNewMergeObject()) return;
+  if (!board->NewMergeObejct(L, false)) return;
+  // The achievement counter of purchases joins here once achievements exist.
+  store->AddPurchaseCountForMultiDrill(L);
+  purse->Gold->AddValue(-price);
+  store->AddPurchaseCount(L);
+  RefreshPrice();
+  // The tutorial hears about the purchase here once it exists.
+}

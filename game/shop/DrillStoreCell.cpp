@@ -1,0 +1,210 @@
+#include "shop/DrillStoreCell.h"
+
+#include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
+#include "bonus/ADControlDummy.h"
+#include "board/MergeControl.h"
+#include "drills/CurrencyData.h"
+#include "drills/DrillData.h"
+#include "drills/DrillImageContainer.h"
+#include "engine/scene/Widgets.h"
+#include "media/AudioSourcePool.h"
+#include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreControl.h"
+#include "shop/DrillStoreData.h"
+#include "startup/GameTimer.h"
+#include "text/NumberFormat.h"
+#include "text/TextUnit.h"
+#include "ui/VxLabel.h"
+
+using engine::Color;
+
+DrillStoreCell::DrillStoreCell() : engine::Node("cell") {}
+
+DrillStoreCell::~DrillStoreCell() {
+  if (CurrencyData* c = CurrencyData::current; c && eventAdded) {
+    c->Gold->DataChangeEvent.Remove(goldToken_);
+    c->Fairystone->DataChangeEvent.Remove(gemToken_);
+  }
+  if (ADControlDummy* ad = ADControlDummy::current; ad && adToken_) ad->reachabilityChangeEvent.Remove(adToken_);
+}
+
+DrillStoreCell::Stat DrillStoreCell::KindFor(int L, int m, int freeDrillLv) {
+  Stat s;
+  if (L > m) {
+    s = Stat::notPurchase;
+  } else if (L >= m - 1) {
+    s = Stat::notPurchaseMax;
+  } else if (L >= m - 3) {
+    s = Stat::fairystone;
+  } else if (L == freeDrillLv) {
+    s = Stat::adFree;
+  } else {
+    s = Stat::gold;
+  }
+  // Level 1 can always be bought with gold, whatever the rule above gives it.
+  if (L == 1) s = Stat::gold;
+  return s;
+}
+
+const char* DrillStoreCell::KindName(Stat s) {
+  switch (s) {
+    case Stat::gold: return "gold";
+    case Stat::fairystone: return "fairystone";
+    case Stat::notPurchase: return "notPurchase";
+    case Stat::adFree: return "adFree";
+    case Stat::notPurchaseMax: return "notPurchaseMax";
+  }
+  return "";
+}
+
+void DrillStoreCell::SetData(const DrillStatic& data) {
+  if (!__drillLv) __drillLv.emplace("drilllv");
+  _data = data;
+  const int L = data.lv;
+  __drillLv->val(L);
+  const int m = DrillData::current ? DrillData::current->MaxLv() : 1;
+  const int freeLv = DrillStoreControl::current ? DrillStoreControl::current->FreeDrillLv : -1;
+  currentStat = KindFor(L, m, freeLv);
+
+  s_data = DrillStaticData::current->GetDrillData(L);
+  p_count = DrillStoreData::current ? &DrillStoreData::current->GetCountPerLv(L) : nullptr;
+
+  int shown = currentStat == Stat::notPurchaseMax ? static_cast<int>(Stat::notPurchase) : static_cast<int>(currentStat);
+  for (int i = 0; i < static_cast<int>(BtnObjects.size()); ++i) {
+    if (BtnObjects[static_cast<size_t>(i)]) BtnObjects[static_cast<size_t>(i)]->SetActive(i == shown);
+  }
+
+  if (currentStat == Stat::gold) {
+    price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+    GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
+  } else if (currentStat == Stat::fairystone) {
+    fairystoneAmount = s_data.GetGemPriceInt();
+    FairystoneAmountLabel->SetText(std::to_string(fairystoneAmount));
+  }
+
+  DrillImage->sprite = DrillImageContainer::Image(L);
+  if (LevelLabel) LevelLabel->SetText(std::to_string(L));
+  std::string earn;
+  if (currentStat != Stat::notPurchase) {
+    DrillImage->color = Color::White();
+    DrillNameLabel->SetText(TextUnit::GetText(StringFileName::drillName, L));
+    earn = NumberFormat::ToMString(s_data.GetEarning().ToString());
+  } else {
+    DrillImage->color = Color::Black();  // a silhouette until the level is reached
+    DrillNameLabel->SetText("?????");
+    earn = "?????";
+  }
+  DrillEarnLabel->SetText(earn + "/sec");
+
+  int p = FormulaData::DrillSalePercent();
+  if (SaleObject) {
+    SaleObject->SetActive(p > 0);
+    if (p > 0) SaleLabel->SetText(std::to_string(p) + "% off");
+  }
+
+  addEvent();
+  // A recycled cell may have shown another level: its look follows the purse as it is now.
+  if (CurrencyData* c = CurrencyData::current) {
+    if (currentStat == Stat::gold) setDisable(price > c->Gold->val());
+    if (currentStat == Stat::fairystone) setDisableF(c->Fairystone->val() < fairystoneAmount);
+  }
+  SetAdLook(ADControlDummy::AdAvailable());
+}
+
+void DrillStoreCell::addEvent() {
+  if (eventAdded || !CurrencyData::current) return;
+  eventAdded = true;
+  CurrencyData& c = *CurrencyData::current;
+  goldToken_ = c.Gold->DataChangeEvent.Add([this](const BigInt& v) { checkGoldEvent(v); });
+  gemToken_ = c.Fairystone->DataChangeEvent.Add([this](int32_t v) { CheckFairystone(v); });
+  if (ADControlDummy* ad = ADControlDummy::current) adToken_ = ad->reachabilityChangeEvent.Add([this](bool online) { SetAdLook(online); });
+}
+
+void DrillStoreCell::checkGoldEvent(const BigInt& gold) {
+  if (currentStat == Stat::gold) setDisable(price > gold);
+}
+
+void DrillStoreCell::CheckFairystone(int count) {
+  if (currentStat == Stat::fairystone) setDisableF(count < fairystoneAmount);
+}
+
+void DrillStoreCell::Tint(engine::Image* image, bool disabled) {
+  if (image) image->color = disabled ? transparent : Color::White();
+}
+
+void DrillStoreCell::Tint(VxLabel* label, bool disabled) {
+  if (label) label->color.a = disabled ? transparent.a : 1.f;
+}
+
+void DrillStoreCell::setDisable(bool ok) {
+  if (disable == ok) return;
+  disable = ok;
+  Tint(GoldBtnImage, ok);
+  Tint(GoldAmountLabel, ok);
+  Tint(GoldImage, ok);
+}
+
+void DrillStoreCell::setDisableF(bool ok) {
+  if (disableF == ok) return;
+  disableF = ok;
+  Tint(FairystoneBtnImage, ok);
+  Tint(FairystoneAmountLabel, ok);
+  Tint(FairystoneImg, ok);
+}
+
+void DrillStoreCell::SetAdLook(bool online) {
+  for (engine::Image* img : AdImages) Tint(img, !online);
+}
+
+void DrillStoreCell::PurchaseBtnClicked() {
+  AudioSourcePool::AudioPlay(SfxEffect::popup);
+  const int L = _drillLv();
+  MergeControl* board = MergeControl::current;
+  CurrencyData* purse = CurrencyData::current;
+  DrillStoreData* store = DrillStoreData::current;
+  if (!board || !purse || !store) return;
+  switch (currentStat) {
+    case Stat::adFree:
+      if (DrillStoreControl::current && DrillStoreControl::current->FreeDrillLv != L) {
+        // The offer was taken elsewhere: show the price again rather than grant it twice.
+        SetData(_data);
+        return;
+      }
+      if (ADControlDummy::current) {
+        ADControlDummy::current->ADShow([this, L] {
+          MergeControl::current->NewMultiMergeObject(L, 1);  // queued when the board is full
+          DrillStoreData::current->FreeDrillTimeStamp->val(GameTimer::TimeStamp());
+          if (DrillStoreControl* panel = DrillStoreControl::current) {
+            if (panel->FreeDrillBadge) panel->FreeDrillBadge->SetActive(false);
+            panel->FreeDrillLv = -1;
+          }
+          if (DrillBuyControl::current) DrillBuyControl::current->GetFreeDrill();
+          SetData(_data);  // a gold cell again
+        });
+      }
+      return;
+    case Stat::fairystone:
+      if (purse->Fairystone->val() >= fairystoneAmount && board->CanNewMergeObject() && board->NewMergeObejct(L, true)) {
+        purse->Fairystone->AddValue(-fairystoneAmount);
+      }
+      return;
+    case Stat::gold: {
+      price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+      if (purse->Gold->val() < price || !board->CanNewMergeObject()) return;
+      if (!board->NewMergeObejct(L, true)) return;
+      // The achievement counter of purchases joins here once achievements exist.
+      store->AddPurchaseCountForMultiDrill(L);
+      purse->Gold->AddValue(-price);
+      store->AddPurchaseCount(L);
+      price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+      GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
+      // The gold change above tested the old price; test the new one.
+      setDisable(price > purse->Gold->val());
+      return;
+    }
+    case Stat::notPurchase:
+    case Stat::notPurchaseMax:
+      return;
+  }
+}

@@ -1,0 +1,124 @@
+#include "shop/DrillStoreControl.h"
+
+#include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
+#include "drills/CurrencyData.h"
+#include "drills/DrillData.h"
+#include "engine/core/Log.h"
+#include "engine/scene/App.h"
+#include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreCell.h"
+#include "text/NumberFormat.h"
+#include "ui/VxLabel.h"
+
+#include <algorithm>
+
+DrillStoreControl::DrillStoreControl() : UIPanelBack("shopPanel") {
+  if (auto* app = engine::App::current) {
+    app->AddStateProvider(this, "shopPanel", [this] {
+      nlohmann::json cells = nlohmann::json::array();
+      if (scroller) {
+        for (auto [index, node] : scroller->VisibleCells()) {
+          auto* cell = static_cast<DrillStoreCell*>(node);
+          nlohmann::json c = {{"node", cell->name()},
+                              {"level", cell->_drillLv()},
+                              {"kind", DrillStoreCell::KindName(cell->currentStat)},
+                              {"name", cell->DrillNameLabel->GetText()},
+                              {"earning", cell->DrillEarnLabel->GetText()}};
+          if (cell->currentStat == DrillStoreCell::Stat::gold) {
+            c["price"] = cell->price.ToString();
+            c["priceText"] = cell->GoldAmountLabel->GetText();
+            c["disabled"] = cell->disable;
+          } else if (cell->currentStat == DrillStoreCell::Stat::fairystone) {
+            c["price"] = cell->fairystoneAmount;
+            c["disabled"] = cell->disableF;
+          }
+          c["sale"] = cell->SaleObject->activeSelf() ? nlohmann::json(cell->SaleLabel->GetText()) : nlohmann::json();
+          cells.push_back(std::move(c));
+        }
+      }
+      return nlohmann::json{{"open", NowThisPanelShow},
+                            {"freeDrillLv", FreeDrillLv},
+                            {"badge", FreeDrillBadge && FreeDrillBadge->activeSelf()},
+                            {"cellCount", scroller ? scroller->cellCount() : 0},
+                            {"scroll", scroller ? scroller->scrollPosition() : 0.f},
+                            {"cells", cells}};
+    });
+  }
+}
+
+DrillStoreControl::~DrillStoreControl() { RemoveEvent(); }
+
+void DrillStoreControl::Awake() {
+  if (FreeDrillBadge) FreeDrillBadge->SetActive(false);
+  if (scroller) scroller->SetDataSource(this);
+}
+
+void DrillStoreControl::Show() {
+  ShowUIDrillDown([this] { RemoveEvent(); });
+  if (loadCall_) CancelInvoke(loadCall_);
+  loadCall_ = Invoke(kLoadDelay, [this] {
+    loadCall_ = 0;
+    LoadData();
+  });
+  AddEvent();
+}
+
+void DrillStoreControl::LoadData() {
+  if (!scroller) return;
+  scroller->ReloadData();
+  int m = DrillData::current ? DrillData::current->MaxLv() : 1;
+  float position = static_cast<float>(std::max(m - 8, 0)) * kScrollStep;
+  scroller->SetScrollPosition(position);
+  engine::log::Info("position : {0}", position);
+}
+
+void DrillStoreControl::AddEvent() {
+  if (eventAdded || !CurrencyData::current) return;
+  eventAdded = true;
+  CurrencyData& c = *CurrencyData::current;
+  goldToken_ = c.Gold->DataChangeEvent.Add([this](const BigInt& v) { SetGold(v); });
+  gemToken_ = c.Fairystone->DataChangeEvent.Add([this](int32_t v) { SetGem(v); });
+  SetGold(c.Gold->val());
+  SetGem(c.Fairystone->val());
+}
+
+void DrillStoreControl::RemoveEvent() {
+  if (!eventAdded) return;
+  eventAdded = false;
+  if (CurrencyData* c = CurrencyData::current) {
+    c->Gold->DataChangeEvent.Remove(goldToken_);
+    c->Fairystone->DataChangeEvent.Remove(gemToken_);
+  }
+}
+
+void DrillStoreControl::SetGold(const BigInt& gold) {
+  if (GoldLabel) GoldLabel->SetText(NumberFormat::ToMString(gold.ToString()));
+}
+
+void DrillStoreControl::SetGem(int gem) {
+  if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(std::to_string(gem)));
+}
+
+void DrillStoreControl::ShowFreeDrill() {
+  FreeDrillLv = FormulaData::FreeDrillLv(DrillData::current ? DrillData::current->MaxLv() : 0);
+  if (FreeDrillBadge) FreeDrillBadge->SetActive(true);
+  if (DrillBuyControl::current) DrillBuyControl::current->SetFreeDrill(FreeDrillLv);
+}
+
+int DrillStoreControl::NumberOfCells(engine::RecyclingList&) {
+  return DrillStaticData::current ? static_cast<int>(DrillStaticData::current->drillDatas.size()) : 0;
+}
+
+float DrillStoreControl::CellSize(engine::RecyclingList&, int) { return kCellSize; }
+
+engine::Node* DrillStoreControl::CellView(engine::RecyclingList& list, int index) {
+  auto* cell = static_cast<DrillStoreCell*>(list.Dequeue("cell"));
+  if (!cell) {
+    if (!cellTemplate) return nullptr;
+    cell = static_cast<DrillStoreCell*>(list.Adopt(cellTemplate(), "cell"));
+  }
+  cell->SetName("cell" + std::to_string(index));
+  cell->SetData(DrillStaticData::current->drillDatas[static_cast<size_t>(index)]);
+  return cell;
+}

@@ -1,0 +1,130 @@
+#include "shop/DrillStoreData.h"
+
+#include "balance/FormulaData.h"
+#include "drills/DrillData.h"
+#include "drills/LvData.h"
+#include "engine/core/Log.h"
+#include "engine/scene/App.h"
+#include "shop/DrillStoreControl.h"
+#include "shop/MultiDrillPurchaseControl.h"
+#include "startup/GameTimer.h"
+
+#include <algorithm>
+
+namespace {
+
+// Differences of clock seconds in 64 bits: two 32-bit stamps far apart must not overflow.
+int64_t Since(int32_t now, int32_t then) { return int64_t{now} - int64_t{then}; }
+
+}  // namespace
+
+DrillStoreData::~DrillStoreData() {
+  // The clock's event outlives the scene; a handler left behind would call a dead object.
+  if (timeToken_) GameTimer::timeEvent.Remove(timeToken_);
+  if (auto* app = engine::App::current) app->RemoveStateProviders(this);
+}
+
+void DrillStoreData::MakeData() {
+  DrillPurchaseCounts.clear();
+  for (int i = 0; i < FormulaData::MaxDrillLv; ++i) DrillPurchaseCounts.push_back(std::make_unique<VxSecureInt>(category, "lv", i));
+  FreeDrillTimeStamp.emplace(category, "freeTime");
+  FreeGoldTimestamp.emplace(category, "freeGold");
+  PurchaseCountForMultiDrill.emplace(category, "multiShow");
+  MultyDrillGetCount.emplace(category, "multiGet");
+  MultyDrillGetTime.emplace(category, "multyDrillGetTime");
+  // A new game starts all three timers at its first start.
+  const int32_t now = GameTimer::TimeStamp();
+  if (MultyDrillGetTime->val() == 0) MultyDrillGetTime->val(now);
+  if (FreeDrillTimeStamp->val() == 0) FreeDrillTimeStamp->val(now);
+  if (FreeGoldTimestamp->val() == 0) FreeGoldTimestamp->val(now);
+  addEvent();
+
+  if (auto* app = engine::App::current) {
+    app->RemoveStateProviders(this);
+    app->AddStateProvider(this, "shop", [this] {
+      nlohmann::json counts = nlohmann::json::array();
+      for (const auto& c : DrillPurchaseCounts) counts.push_back(c->val());
+      auto* panel = DrillStoreControl::current.get();
+      return nlohmann::json{{"purchaseCounts", counts},
+                            {"freeDrillTime", FreeDrillTimeStamp->val()},
+                            {"freeGoldTime", FreeGoldTimestamp->val()},
+                            {"goldBox", isGoldbox},
+                            {"freeDrillLv", panel ? panel->FreeDrillLv : -1},
+                            {"multiDrill",
+                             {{"count", PurchaseCountForMultiDrill->val()},
+                              {"offers", MultyDrillGetCount->val()},
+                              {"windowStart", MultyDrillGetTime->val()}}}};
+    });
+  }
+}
+
+void DrillStoreData::addEvent() {
+  if (eventAdded) return;
+  eventAdded = true;
+  timeToken_ = GameTimer::timeEvent.Add([this](int32_t t) { freeDrillTimeCheck(t); });
+}
+
+VxSecureInt& DrillStoreData::GetCountPerLv(int lv) {
+  int clamped = std::clamp(lv, 1, static_cast<int>(DrillPurchaseCounts.size()));
+  if (clamped != lv) engine::log::Warning("purchase count of drill level {0} asked for", lv);
+  return *DrillPurchaseCounts[static_cast<size_t>(clamped - 1)];
+}
+
+void DrillStoreData::AddPurchaseCount(int lv) {
+  VxSecureInt& count = GetCountPerLv(lv);
+  count.AddValue(1);
+  purchaseCountChangeEvent.Raise(count.val(), std::any(lv));
+}
+
+int DrillStoreData::MultiDrillCount(int lv, int m) {
+  switch (m - lv) {
+    case 4: return 2;
+    case 5: return 4;
+    case 6: return 8;
+    case 7: return 16;
+    default: return 0;
+  }
+}
+
+void DrillStoreData::AddPurchaseCountForMultiDrill(int lv) {
+  int m = DrillData::current ? DrillData::current->MaxLv() : 0;
+  if (MultiDrillCount(lv, m) == 0 || MultyDrillGetCount->val() >= FormulaData::MultiDrillLimitCount) return;
+  PurchaseCountForMultiDrill->val(PurchaseCountForMultiDrill->val() + 1);
+  engine::log::Info("PurchaseCountForMultiDrill : {0}", PurchaseCountForMultiDrill->val());
+  if (PurchaseCountForMultiDrill->val() < kMultiDrillThreshold) return;
+  PurchaseCountForMultiDrill->val(0);
+  // Counted as made when it opens, whether or not the player takes it.
+  MultyDrillGetCount->val(MultyDrillGetCount->val() + 1);
+  if (MultiDrillPurchaseControl::current) MultiDrillPurchaseControl::current->Show(lv, MultiDrillCount(lv, m));
+}
+
+void DrillStoreData::GoldBoxGet() {
+  isGoldbox = false;
+  FreeGoldTimestamp->val(GameTimer::TimeStamp());
+}
+
+void DrillStoreData::freeDrillTimeCheck(int timeStamp) {
+  DrillStoreControl* panel = DrillStoreControl::current;
+  if (panel && DrillData::current && DrillData::current->MaxLv() >= 8) {
+    if (Since(timeStamp, FreeDrillTimeStamp->val()) < FormulaData::AdFreeDrillInterval) {
+      panel->FreeDrillLv = -1;
+    } else if (panel->FreeDrillLv < 0) {
+      panel->ShowFreeDrill();
+    }
+  }
+  if (LvData::current && LvData::current->level() >= 3 &&
+      Since(timeStamp, FreeGoldTimestamp->val()) >= FormulaData::AdFreeGoldBoxInterval) {
+    // A flag already set stays one flag: the timer only starts again.
+    FreeGoldTimestamp->val(GameTimer::TimeStamp());
+    isGoldbox = true;
+  }
+  CheckTime(timeStamp);
+}
+
+void DrillStoreData::CheckTime(int timestamp) {
+  // The window starts again at the moment of the check, not at the old start + 24 h.
+  if (Since(timestamp, MultyDrillGetTime->val()) > kMultiDrillWindow) {
+    MultyDrillGetCount->val(0);
+    MultyDrillGetTime->val(GameTimer::TimeStamp());
+  }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The drill shop's data: how many times each drill level was bought with gold (each purchase
+// raises that level's gold price), and three timers on the game clock — the advertised free
+// drill (every 30 s once the highest drill reaches level 8), the gold box (every 480 s from
+// player level 3) and the 24-hour window of the multi-drill offer, which ten gold purchases
+// of the levels four to seven below the highest drill earn, three times a window at most.
+#include "engine/core/Current.h"
+#include "engine/core/Event.h"
+#include "values/DataBase.h"
+#include "values/VxInt.h"
+#include "values/VxSecureInt.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
+ public:
+  static constexpr std::string_view category = "d_s_data";
+  static constexpr int kMultiDrillThreshold = 10;   // counted purchases per offer
+  static constexpr int kMultiDrillWindow = 86400;   // seconds
+
+  // Raised after a purchase count changed: the new count and the level (an int in the any).
+  static inline DataIntWithObjectDelegate purchaseCountChangeEvent;
+
+  DrillStoreData() = default;
+  ~DrillStoreData();
+
+  // Element L − 1: gold purchases of level L ("d_s_datalv0" … "d_s_datalv59").
+  std::vector<std::unique_ptr<VxSecureInt>> DrillPurchaseCounts;
+  std::optional<VxInt> FreeDrillTimeStamp;          // "d_s_datafreeTime"
+  std::optional<VxInt> FreeGoldTimestamp;           // "d_s_datafreeGold"
+  std::optional<VxInt> PurchaseCountForMultiDrill;  // "d_s_datamultiShow"
+  std::optional<VxInt> MultyDrillGetCount;          // "d_s_datamultiGet"
+  std::optional<VxInt> MultyDrillGetTime;           // "d_s_datamultyDrillGetTime"
+  bool isGoldbox = false;
+  bool eventAdded = false;
+
+  void MakeData();
+  // The purchase-count holder of level lv; a level outside 1 … 60 is held to the nearest end.
+  VxSecureInt& GetCountPerLv(int lv);
+  int CountOf(int lv) { return GetCountPerLv(lv).val(); }
+  void AddPurchaseCount(int lv);
+  void AddPurchaseCountForMultiDrill(int lv);
+  // A boxed drill has taken the gold box: the timer starts again from now.
+  void GoldBoxGet();
+
+  // The multi-drill offer size for a purchase of level lv with m the highest drill level:
+  // 2, 4, 8 or 16 drills for m − 4 … m − 7, else 0.
+  static int MultiDrillCount(int lv, int m);
+
+ private:
+  void addEvent();
+  void freeDrillTimeCheck(int timeStamp);
+  void CheckTime(int timestamp);
+  engine::Event<int32_t>::Token timeToken_ = 0;
+};
