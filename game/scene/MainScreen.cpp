@@ -258,7 +258,7 @@ std::unique_ptr<Node> BuildGameScene() {
   BuildBottomBar(root.get());
   ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
 
-  auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 126});
+  auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 1262});
   devLabel->SetText("DEV");
   devLabel->color = Color::Rgb(0xff5050);
   dev->devObjects.push_back(devLabel);
