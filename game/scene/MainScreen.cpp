@@ -96,7 +96,7 @@ void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) 
   lv.LvLabel = Label(badge, "label", 34, {80, 80}, {0, 2});
   auto* exp = Gauge(bar, "exp", {190, 30}, {-160, -8}, Color::Rgb(0x7be35a));
   lv.ExpGauge = exp;
-  lv.ExpGaugeText = Label(bar, "expText", 20, {190, 28}, {-160, 28});
+  lv.ExpGaugeText = Label(bar, "expText", 24, {190, 30}, {-160, 30});
   expTarget = exp;
   Picture(bar, "coin", "art/coin.svg", {54, 54}, {-20, 0});
   main.GoldLabel = Label(bar, "gold", 32, {170, 50}, {80, 0}, TextAlign::Left);
@@ -203,7 +203,7 @@ void BuildBoard(Node* root, MergeControl*& board, NextLvDrillData& next, Node* e
   });
   auto* gauge = Gauge(root, "nextLevel", {380, 30}, {360, 646}, Color::Rgb(0x5ed0ff));
   next.NextLvGauge = gauge;
-  next.PercentLabel = Label(root, "nextLevelText", 22, {380, 30}, {360, 646});
+  next.PercentLabel = Label(root, "nextLevelText", 24, {380, 30}, {360, 646});
 }
 
 void BuildBottomBar(Node* root) {
