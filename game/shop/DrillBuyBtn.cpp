@@ -107,12 +107,7 @@ void DrillBuyBtn::BuyBtnClicked() {
     }
     if (ADControlDummy::current) {
       ADControlDummy::current->ADShow([this, L] {
-        MergeControl::current->NewMultiMergeObject(L, 1);  // queued when the board is full
-        DrillStoreData::current->FreeDrillTimeStamp->val(GameTimer::TimeStamp());
-        if (DrillStoreControl* p = DrillStoreControl::current) {
-          if (p->FreeDrillBadge) p->FreeDrillBadge->SetActive(false);
-          p->FreeDrillLv = -1;
-        }
+        if (DrillStoreControl* p = DrillStoreControl::current) p->TakeFreeDrill(L);
         SetData(_data);  // a gold button again
       });
     }

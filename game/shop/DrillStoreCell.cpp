@@ -173,12 +173,7 @@ void DrillStoreCell::PurchaseBtnClicked() {
       }
       if (ADControlDummy::current) {
         ADControlDummy::current->ADShow([this, L] {
-          MergeControl::current->NewMultiMergeObject(L, 1);  // queued when the board is full
-          DrillStoreData::current->FreeDrillTimeStamp->val(GameTimer::TimeStamp());
-          if (DrillStoreControl* panel = DrillStoreControl::current) {
-            if (panel->FreeDrillBadge) panel->FreeDrillBadge->SetActive(false);
-            panel->FreeDrillLv = -1;
-          }
+          if (DrillStoreControl* panel = DrillStoreControl::current) panel->TakeFreeDrill(L);
           if (DrillBuyControl::current) DrillBuyControl::current->GetFreeDrill();
           SetData(_data);  // a gold cell again
         });

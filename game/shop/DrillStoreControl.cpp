@@ -1,4 +1,7 @@
 #include "shop/DrillStoreControl.h"
+#include "shop/DrillStoreData.h"
+#include "startup/GameTimer.h"
+#include "board/MergeControl.h"
 
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
@@ -98,6 +101,13 @@ void DrillStoreControl::SetGold(const BigInt& gold) {
 
 void DrillStoreControl::SetGem(int gem) {
   if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(std::to_string(gem)));
+}
+
+void DrillStoreControl::TakeFreeDrill(int lv) {
+  MergeControl::current->NewMultiMergeObject(lv, 1);  // queued when the board is full
+  DrillStoreData::current->FreeDrillTimeStamp->val(GameTimer::TimeStamp());
+  if (FreeDrillBadge) FreeDrillBadge->SetActive(false);
+  FreeDrillLv = -1;
 }
 
 void DrillStoreControl::ShowFreeDrill() {

@@ -36,6 +36,9 @@ class DrillStoreControl : public UIPanelBack, public engine::RecyclingList::Data
 
   void Show();
   void ShowFreeDrill();
+  // The advertised free drill of level `lv` was granted (from this panel or the quick-buy
+  // strip): one boxed drill for the board, the offer's timer restarts and the offer ends.
+  void TakeFreeDrill(int lv);
   void LoadData();
 
   int NumberOfCells(engine::RecyclingList& list) override;

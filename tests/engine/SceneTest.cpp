@@ -2,6 +2,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,7 @@ namespace {
 
 using namespace engine;
 
-// An application on a virtual clock with one scene whose root the test fills.
-struct Fixture {
-  VirtualClock clock;
-  App app{clock, nullptr, nullptr};
-  Node* root = nullptr;
-  Fixture() {
-    app.AddScene({"test", {}, [this] {
-                    auto r = std::make_unique<Node>("root");
-                    root = r.get();
-                    return r;
-                  }});
-    app.LoadScene(0);
-    Step(0);
-  }
-  void Step(double dt) {
-    clock.Advance(dt);
-    app.Frame();
-  }
-};
+using Fixture = testing_support::TestApp;
 
 // Records every pointer event it receives.
 class Probe : public Image {
