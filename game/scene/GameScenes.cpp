@@ -6,6 +6,7 @@
 #include "startup/LoadingSceneControl.h"
 
 #include <memory>
+#include <string>
 
 using engine::Color;
 using engine::Image;
@@ -47,10 +48,28 @@ std::unique_ptr<Node> BuildLoading() {
 }  // namespace
 
 std::vector<engine::AssetRequest> GameAssets() {
-  return {
-      {"fonts/DejaVuSans.ttf", {0, 32}},     {"fonts/DejaVuSans-Bold.ttf", {0, 32}}, {"art/earth_1.svg", {720, 500}},
-      {"art/topbar.svg", {720, 110}},        {"art/bottombar.svg", {720, 190}},     {"art/circle_highlight.svg", {120, 120}},
+  // What the main screen shows at once, at the sizes it is drawn, and every sound; drills of
+  // higher levels load when they first appear.
+  std::vector<engine::AssetRequest> assets = {
+      {"fonts/DejaVuSans.ttf", {0, 32}},     {"fonts/DejaVuSans-Bold.ttf", {0, 32}}, {"art/topbar.svg", {720, 120}},
+      {"art/bottombar.svg", {720, 190}},     {"art/sky.svg", {720, 400}},            {"art/ground_top.svg", {720, 400}},
+      {"art/earth_1.svg", {720, 400}},       {"art/drill_slot.svg", {130, 52}},      {"art/cell.svg", {124, 124}},
+      {"art/cell_locked.svg", {124, 124}},   {"art/cell_edge.svg", {136, 136}},      {"art/box_white.svg", {116, 116}},
+      {"art/box_gold.svg", {116, 116}},      {"art/trash.svg", {96, 96}},            {"art/sort.svg", {84, 84}},
+      {"art/coin.svg", {54, 54}},            {"art/gem.svg", {54, 54}},              {"art/level_badge.svg", {86, 86}},
+      {"art/level_badge.svg", {44, 44}},     {"art/gauge_back.svg", {190, 30}},      {"art/gauge_fill.svg", {190, 30}},
+      {"art/burst.svg", {190, 190}},         {"art/exp_orb.svg", {44, 44}},          {"art/arrow_work.svg", {40, 40}},
+      {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
+      {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
   };
+  for (int lv = 1; lv <= 3; ++lv) {
+    assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});
+    assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {96, 120}});
+  }
+  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "field"}) {
+    assets.push_back({std::string("sounds/") + sound + ".wav", {}});
+  }
+  return assets;
 }
 
 void Register(engine::App& app) {
