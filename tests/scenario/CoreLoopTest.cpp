@@ -7,6 +7,7 @@
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
 #include "drills/DrillData.h"
+#include "drills/LvData.h"
 #include "text/TextUnit.h"
 #include "ui/UIPanelControl.h"
 #include "values/BigInt.h"
@@ -185,6 +186,22 @@ TEST(CoreLoop, TrashSortAndTheQueue) {
   s = b.State();
   EXPECT_EQ(Cell(s, 0)["level"], 1) << "a queued drill fills the freed cell";
   EXPECT_TRUE(Cell(s, 0)["boxed"]);
+  EXPECT_EQ(s["board"]["queue"].size(), 1u);
+}
+
+TEST(CoreLoop, AMovedDrillKeepsItsTargetCellWhenQueuedDrillsArrive) {
+  Board b("move-queue");
+  MergeControl::current->NewMultiMergeObject(2, 6);  // four on the board, two queued
+  b.Do("advance 4.5");                              // the boxes have fallen and opened
+  b.CloseCelebrations();
+  LvData::current->Lv->val(2);                       // a fifth cell opens, empty: the queue waits
+  MergeControl::current->SetCellCount();
+  b.Do("frames 1");
+  ASSERT_EQ(b.State()["board"]["queue"].size(), 2u);
+  b.Do("drag board/cell0 board/cell4");
+  auto s = b.State();
+  EXPECT_EQ(Cell(s, 4)["record"], 0) << "the moved drill is on its target";
+  EXPECT_TRUE(Cell(s, 0)["boxed"]) << "a queued drill took the freed cell";
   EXPECT_EQ(s["board"]["queue"].size(), 1u);
 }
 
