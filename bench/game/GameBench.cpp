@@ -73,12 +73,14 @@ void Run(benchmark::State& state, double fps, double seconds, bool draw) {
 void BM_MinuteOfPlay(benchmark::State& state) { Run(state, 60, 60, false); }
 void BM_MinuteOfPlayDrawn(benchmark::State& state) { Run(state, 60, 60, true); }
 // One hour of game time as fast as the loop goes, at coarse frames.
+void BM_HourOfPlaySixtyFps(benchmark::State& state) { Run(state, 60, 3600, false); }
 void BM_HourOfPlayTenFps(benchmark::State& state) { Run(state, 10, 3600, false); }
 void BM_HourOfPlayOneFps(benchmark::State& state) { Run(state, 1, 3600, false); }
 
 BENCHMARK(BM_MinuteOfPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MinuteOfPlayDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_HourOfPlayTenFps)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HourOfPlaySixtyFps)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HourOfPlayTenFps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HourOfPlayOneFps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -100,8 +100,13 @@ Prefs& Platform::prefs() {
 bool Platform::NetworkReachable() {
   if (forcedNetwork_) return *forcedNetwork_;
   if (Settings::Get().GetBool("Platform.forceOffline")) return false;
+  // The interfaces belong to the real machine: asking the system once a second of real time
+  // is enough, however fast a virtual clock runs the game.
+  auto now = std::chrono::steady_clock::now();
+  if (networkCheckedAt_ && now - *networkCheckedAt_ < std::chrono::seconds(1)) return networkUp_;
+  networkCheckedAt_ = now;
   ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return false;
+  if (getifaddrs(&list) != 0) return networkUp_ = false;
   bool up = false;
   for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
     if (a->ifa_addr == nullptr) continue;
@@ -109,6 +114,7 @@ bool Platform::NetworkReachable() {
     up = running && !(a->ifa_flags & IFF_LOOPBACK);
   }
   freeifaddrs(list);
+  networkUp_ = up;
   return up;
 }
 

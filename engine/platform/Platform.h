@@ -3,6 +3,7 @@
 // reachability. One process-wide instance; the executable configures it at start.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ class Platform {
   bool folderReady_ = false;
   std::unique_ptr<Prefs> prefs_;
   std::optional<bool> forcedNetwork_;
+  std::optional<std::chrono::steady_clock::time_point> networkCheckedAt_;
+  bool networkUp_ = false;
 };
 
 }  // namespace engine

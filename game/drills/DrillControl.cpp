@@ -80,9 +80,17 @@ engine::Routine DrillControl::Earn() {
     } else {
       DrillAnim();
     }
+    // 2 × E scaled by the stage multiplier: the same for every tick until the drill's earning
+    // or the stage changes, so it is worked out again only then.
     double m = StageData::current->staticData.earingUp;
-    BigInt twice = gold->val() * BigInt(2);
-    BigInt dug = FormulaData::DrillMultyplyDouble(twice, m);
+    BigInt e = gold->val();
+    if (!tickKnown_ || m != tickMultiplier_ || e != tickEarning_) {
+      tickEarning_ = e;
+      tickMultiplier_ = m;
+      tickDug_ = FormulaData::DrillMultyplyDouble(e * BigInt(2), m);
+      tickKnown_ = true;
+    }
+    const BigInt& dug = tickDug_;
     BigInt amount = dug;
     if (FiveTimes()) amount = amount * BigInt(FormulaData::UFORewardMultiply);
     CurrencyData::current->Gold->AddValue(amount);

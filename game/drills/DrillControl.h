@@ -50,6 +50,10 @@ class DrillControl : public engine::Image {
   void PlayTick(engine::Sequence& seq, bool fast);
   void Dig();
   engine::Sequence anim_, animDouble_;
+  bool tickKnown_ = false;
+  BigInt tickEarning_;
+  double tickMultiplier_ = 0;
+  BigInt tickDug_;
   engine::Tween doubleFade_;
   engine::Tween shakeTween_;
   engine::Tween dust_;

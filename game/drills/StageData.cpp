@@ -74,14 +74,26 @@ void StageData::AddGoldReserve(const BigInt& gold) {
 }
 
 void StageData::SetBeforeStatic() {
+  percentKnown_ = false;
   beforeStaticData = StageStaticData::current->GetData(std::max(currentStage() - 1, 1));
   totalValue = staticData.goldReserve - beforeStaticData.goldReserve;
   if (totalValue.IsZero()) totalValue = staticData.goldReserve;
 }
 
 void StageData::LeftGoldSet() {
-  BigInt p = totalValue.IsZero() ? BigInt(0) : DigGold->val() * BigInt(100) / totalValue;
-  percent_ = static_cast<int>(std::clamp<int64_t>(p.ToInt64Saturated(), 0, 100));
+  // The percentage changes only when the dug gold leaves [percentFrom_, percentTo_); between
+  // those bounds nothing needs working out again, which matters at twenty ticks a second.
+  const BigInt& dug = DigGold->val();
+  if (!percentKnown_ || dug < percentFrom_ || dug >= percentTo_) {
+    BigInt p = totalValue.IsZero() ? BigInt(0) : dug * BigInt(100) / totalValue;
+    percent_ = static_cast<int>(std::clamp<int64_t>(p.ToInt64Saturated(), 0, 100));
+    if (totalValue.Sign() > 0 && dug.Sign() >= 0) {
+      // The smallest dug gold of percentage p is ceil(p × total / 100).
+      percentFrom_ = (p * totalValue + BigInt(99)) / BigInt(100);
+      percentTo_ = ((p + BigInt(1)) * totalValue + BigInt(99)) / BigInt(100);
+      percentKnown_ = true;
+    }
+  }
   if (earningStr.empty()) earningStr = TextUnit::GetText(StringFileName::defaults, "earnings");
   // The label only changes with the stage; it is not rebuilt for every tick.
   if (shownStage_ != staticData.stage) {

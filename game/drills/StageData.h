@@ -48,5 +48,7 @@ class StageData : public DataBase, public engine::Current<StageData> {
  private:
   int percent_ = 0;
   int shownStage_ = -1;
+  bool percentKnown_ = false;
+  BigInt percentFrom_, percentTo_;
   std::string depthText_;
 };
