@@ -270,18 +270,19 @@ void App::Unregister(Behaviour* b) {
 void App::QueueDestroy(Node* n) { destroyQueue_.push_back(n); }
 
 void App::FlushDestroyed() {
-  while (!destroyQueue_.empty()) {
-    std::vector<Node*> batch;
-    batch.swap(destroyQueue_);
-    for (Node* n : batch) {
-      if (!n) continue;
-      if (Node* p = n->parent()) {
-        p->RemoveChild(n);  // the returned owner deletes it
-      } else if (n == scene_.get()) {
-        scene_.reset();
-      }
+  // Walk the queue itself, not a copy: deleting a node deletes its children, and each deleted
+  // node clears its own entries here (Forget), so a child queued too is never touched again.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Node* n = destroyQueue_[i];
+    if (!n) continue;
+    destroyQueue_[i] = nullptr;
+    if (Node* p = n->parent()) {
+      p->RemoveChild(n);  // the returned owner deletes it
+    } else if (n == scene_.get()) {
+      scene_.reset();
     }
   }
+  destroyQueue_.clear();
 }
 
 void App::Forget(Node* n) {

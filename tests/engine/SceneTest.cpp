@@ -134,6 +134,16 @@ TEST(Lifecycle, RoutinesEndWhenTheirOwnerIsDestroyedOrHidden) {
   EXPECT_EQ(b->updates, updates);
 }
 
+TEST(Lifecycle, AParentAndItsChildDestroyedInOneFrameAreDeletedOnce) {
+  Fixture f;
+  Node* parent = f.root->Add<Node>("parent");
+  Node* child = parent->Add<Counter>("child");
+  parent->Destroy();  // queued first: deleting it deletes the child, queued after it
+  child->Destroy();
+  f.Step(0.016);
+  EXPECT_EQ(f.root->ChildCount(), 0u);
+}
+
 TEST(Tween, SequenceStepsLandOnTheirTimesAndCallbacksFireOnce) {
   Fixture f;
   Node* n = f.root->Add<Node>("n");
