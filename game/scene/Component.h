@@ -1,12 +1,13 @@
 #pragma once
 // A plain component (data, tables, texts) kept in the scene: the scene owns it through this
-// node, and it hears the application's pause and quit when it has handlers for them.
+// node, and it hears the application's pause and quit when it has handlers for them (unless
+// something else passes those on at a better moment, as the save store's hooks do).
 #include "engine/scene/Behaviour.h"
 
 #include <string>
 #include <utility>
 
-template <class T>
+template <class T, bool ForwardAppEvents = true>
 class Component : public engine::Behaviour {
  public:
   template <class... Args>
@@ -15,9 +16,9 @@ class Component : public engine::Behaviour {
   T value;
 
   void OnApplicationPause(bool paused) override {
-    if constexpr (requires { value.OnApplicationPause(paused); }) value.OnApplicationPause(paused);
+    if constexpr (ForwardAppEvents && requires { value.OnApplicationPause(paused); }) value.OnApplicationPause(paused);
   }
   void OnApplicationQuit() override {
-    if constexpr (requires { value.OnApplicationQuit(); }) value.OnApplicationQuit();
+    if constexpr (ForwardAppEvents && requires { value.OnApplicationQuit(); }) value.OnApplicationQuit();
   }
 };

@@ -226,7 +226,8 @@ std::unique_ptr<Node> BuildGameScene() {
   auto root = std::make_unique<Node>("game");
   Node* data = root->Add<Node>("data");
   // The save store first: every holder needs it.
-  data->Add<Component<DataSaveBinary>>("DataSaveBinary");
+  // Its pause and quit saves come from SaveStoreHooks, made last.
+  data->Add<Component<DataSaveBinary, false>>("DataSaveBinary");
   data->Add<Component<GameData>>("GameData");
   root->Add<VxMainControl>();
   auto* dev = root->Add<VxGameControl>();
