@@ -187,6 +187,10 @@ bool MergeObject::OnBeginDrag(engine::PointerEvent&) {
   if (!Movable()) return false;
   MergeControl::current->selectedMergeObject = this;
   SetBlocksRaycasts(false);
+  // Lifted: the piece grows a little while it is carried.
+  feel_.Kill();
+  DrillImage->localScale = {1, 1};
+  feel_ = engine::tweens::Scale(this, 1.12f, 0.1).SetEase(engine::Ease::OutQuad);
   MergeControl::current->ShowEnableMergeObject(Lv());
   return true;
 }
@@ -200,10 +204,23 @@ void MergeObject::OnEndDrag(engine::PointerEvent&) {
   if (boxShown()) return;
   if (MergeControl::current->selectedMergeObject == this) MergeControl::current->selectedMergeObject = nullptr;
   SetBlocksRaycasts(true);
+  feel_.Kill();
+  localScale = {1, 1};
   if (dataObject && !dataObject->nowWork.val()) {
     SetZeroPosition();  // back to its cell's centre (the new cell after a move)
     MergeControl::current->DeactivateEdge();
   }
+}
+
+bool MergeObject::OnPointerDown(engine::PointerEvent&) {
+  // Every touch answers: a quick squash of the drill (its box has its own).
+  if (!boxShown() && localScale == engine::Vec2{1, 1}) {
+    feel_.Kill();
+    auto s = engine::Sequence::Make();
+    s.Append(engine::tweens::Scale(DrillImage, engine::Vec2{1.08f, 0.92f}, 0.06)).Append(engine::tweens::Scale(DrillImage, 1.f, 0.12).SetEase(engine::Ease::OutBack));
+    feel_ = s;
+  }
+  return true;
 }
 
 bool MergeObject::OnPointerClick(engine::PointerEvent&) {

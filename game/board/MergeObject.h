@@ -43,7 +43,7 @@ class MergeObject : public engine::Node {
   // Plays the recall: a copy of the drill flies from the field back onto the piece.
   void FlyBackFrom(engine::Vec2 fieldPosition);
 
-  bool OnPointerDown(engine::PointerEvent& e) override { return true; }
+  bool OnPointerDown(engine::PointerEvent& e) override;
   bool OnBeginDrag(engine::PointerEvent& e) override;
   void OnDrag(engine::PointerEvent& e) override;
   void OnEndDrag(engine::PointerEvent& e) override;
@@ -64,5 +64,5 @@ class MergeObject : public engine::Node {
   int _cellNum = -1;
   bool opening_ = false;
   engine::Scheduler::Id openCall_ = 0;
-  engine::Tween boxTween_, flyTween_;
+  engine::Tween boxTween_, flyTween_, feel_;
 };
