@@ -133,24 +133,33 @@ void Scheduler::Compact() {
   dirty_ = false;
 }
 
-void Scheduler::Stop(Id id) {
+template <class Match>
+void Scheduler::StopWhere(Match match) {
   for (auto& t : tasks_) {
-    if (t->id != id || t->stopped) continue;
+    if (t->stopped || !match(*t)) continue;
     t->stopped = true;
     dirty_ = true;
-    if (t->running == 0) Destroy(*t);
+    if (t->running == 0) Destroy(*t);  // one that runs now ends at its next wait
   }
   if (ticking_ == 0) Compact();
 }
 
-void Scheduler::StopAll(const void* owner) {
-  for (auto& t : tasks_) {
-    if (t->owner != owner || t->stopped) continue;
-    t->stopped = true;
+template <class Match>
+void Scheduler::CancelWhere(Match match) {
+  for (auto& c : calls_) {
+    if (c.dead || !match(c)) continue;
+    c.dead = true;
     dirty_ = true;
-    if (t->running == 0) Destroy(*t);
   }
   if (ticking_ == 0) Compact();
+}
+
+void Scheduler::Stop(Id id) {
+  StopWhere([id](const Task& t) { return t.id == id; });
+}
+
+void Scheduler::StopAll(const void* owner) {
+  StopWhere([owner](const Task& t) { return t.owner == owner; });
 }
 
 bool Scheduler::IsRunning(Id id) const {
@@ -180,23 +189,11 @@ Scheduler::Id Scheduler::InvokeRepeating(const void* owner, double firstDelay, d
 }
 
 void Scheduler::CancelInvoke(Id id) {
-  for (auto& c : calls_) {
-    if (c.id == id && !c.dead) {
-      c.dead = true;
-      dirty_ = true;
-    }
-  }
-  if (ticking_ == 0) Compact();
+  CancelWhere([id](const Call& c) { return c.id == id; });
 }
 
 void Scheduler::CancelInvokes(const void* owner) {
-  for (auto& c : calls_) {
-    if (c.owner == owner && !c.dead) {
-      c.dead = true;
-      dirty_ = true;
-    }
-  }
-  if (ticking_ == 0) Compact();
+  CancelWhere([owner](const Call& c) { return c.owner == owner; });
 }
 
 bool Scheduler::IsInvoking(Id id) const {

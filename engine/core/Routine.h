@@ -187,6 +187,10 @@ class Scheduler {
   };
 
   bool Due(const detail::RoutinePromise& p) const;
+  template <class Match>
+  void StopWhere(Match match);
+  template <class Match>
+  void CancelWhere(Match match);
   void Run(Task& task);
   static void Destroy(Task& task);
   void Compact();

@@ -76,6 +76,18 @@ MergeObject* MergeControl::TakePiece() {
   return nullptr;
 }
 
+MergeObject* MergeControl::PieceFor(DrillDataObject* record) {
+  MergeObject* piece = TakePiece();
+  if (!piece) return nullptr;
+  piece->SetData(record, false);
+  piece->SetBlocksRaycasts(true);
+  return piece;
+}
+
+void MergeControl::Place(MergeObject* piece, int cell) {
+  if (cell >= 0 && cell < static_cast<int>(cells.size())) cells[cell]->SetMergeObject(piece);
+}
+
 MergeObject* MergeControl::getMergeObject(int lv, bool needBox) {
   MergeObject* piece = TakePiece();
   DrillDataObject* record = DrillData::current->GetEmptyData();
@@ -145,12 +157,9 @@ void MergeControl::SetCellCount() {
 void MergeControl::SetDrillDatas() {
   for (auto& record : DrillData::current->dataObjects) {
     if (record->index.val() < 0) continue;
-    MergeObject* piece = TakePiece();
+    MergeObject* piece = PieceFor(record.get());
     if (!piece) break;
-    piece->SetData(record.get(), false);
-    piece->SetBlocksRaycasts(true);
-    int cell = record->index.val();
-    if (cell < static_cast<int>(cells.size())) cells[cell]->SetMergeObject(piece);
+    Place(piece, record->index.val());
     if (record->nowWork.val() && DrillContainer::current) DrillContainer::current->StartWorkDrills.push_back(record.get());
   }
   if (DrillContainer::current) DrillContainer::current->SetStartDrills();
@@ -183,16 +192,13 @@ void MergeControl::SortingBtnClicked() {
   }
   for (auto& record : DrillData::current->dataObjects) {
     if (record->index.val() < 0) continue;
-    MergeObject* piece = TakePiece();
+    MergeObject* piece = PieceFor(record.get());
     if (!piece) break;
-    piece->SetData(record.get(), false);
-    piece->SetBlocksRaycasts(true);
     if (gold != 0 && record->Lv.val() == gold && !record->nowWork.val()) {
       piece->SetGoldBox();
       gold = 0;
     }
-    int cell = record->index.val();
-    if (cell < static_cast<int>(cells.size())) cells[cell]->SetMergeObject(piece);
+    Place(piece, record->index.val());
   }
 }
 

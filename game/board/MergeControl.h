@@ -55,5 +55,8 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
  private:
   void RefreshGauge();
   MergeObject* TakePiece();
+  // A free piece showing the record as it is stored (no box), ready to catch the pointer.
+  MergeObject* PieceFor(DrillDataObject* record);
+  void Place(MergeObject* piece, int cell);
   int FirstFreeCell() const;
 };

@@ -113,17 +113,10 @@ void DrillBuyBtn::BuyBtnClicked() {
     }
     return;
   }
-  MergeControl* board = MergeControl::current;
-  CurrencyData* purse = CurrencyData::current;
   DrillStoreData* store = DrillStoreData::current;
-  if (!board || !purse || !store) return;
+  if (!store) return;
   price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
-  if (purse->Gold->val() < price || !board->CanNewMergeObject()) return;
-  if (!board->NewMergeObejct(L, false)) return;
-  // The achievement counter of purchases joins here once achievements exist.
-  store->AddPurchaseCountForMultiDrill(L);
-  purse->Gold->AddValue(-price);
-  store->AddPurchaseCount(L);
+  if (!store->BuyWithGold(L, price, false)) return;  // a quick-buy drill comes without a box
   RefreshPrice();
   // The tutorial hears about the purchase here once it exists.
 }

@@ -186,12 +186,7 @@ void DrillStoreCell::PurchaseBtnClicked() {
       return;
     case Stat::gold: {
       price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
-      if (purse->Gold->val() < price || !board->CanNewMergeObject()) return;
-      if (!board->NewMergeObejct(L, true)) return;
-      // The achievement counter of purchases joins here once achievements exist.
-      store->AddPurchaseCountForMultiDrill(L);
-      purse->Gold->AddValue(-price);
-      store->AddPurchaseCount(L);
+      if (!store->BuyWithGold(L, price, true)) return;
       price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
       GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
       // The gold change above tested the old price; test the new one.

@@ -1,6 +1,8 @@
 #include "shop/DrillStoreData.h"
 
 #include "balance/FormulaData.h"
+#include "drills/CurrencyData.h"
+#include "board/MergeControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "engine/core/Log.h"
@@ -96,6 +98,18 @@ void DrillStoreData::AddPurchaseCountForMultiDrill(int lv) {
   // Counted as made when it opens, whether or not the player takes it.
   MultyDrillGetCount->val(MultyDrillGetCount->val() + 1);
   if (MultiDrillPurchaseControl::current) MultiDrillPurchaseControl::current->Show(lv, MultiDrillCount(lv, m));
+}
+
+bool DrillStoreData::BuyWithGold(int lv, const BigInt& price, bool boxed) {
+  MergeControl* board = MergeControl::current;
+  CurrencyData* purse = CurrencyData::current;
+  if (!board || !purse || purse->Gold->val() < price || !board->CanNewMergeObject()) return false;
+  if (!board->NewMergeObejct(lv, boxed)) return false;
+  // The achievement counter of purchases joins here once achievements exist.
+  AddPurchaseCountForMultiDrill(lv);
+  purse->Gold->AddValue(-price);
+  AddPurchaseCount(lv);
+  return true;
 }
 
 void DrillStoreData::GoldBoxGet() {

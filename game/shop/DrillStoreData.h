@@ -5,6 +5,7 @@
 // player level 3) and the 24-hour window of the multi-drill offer, which ten gold purchases
 // of the levels four to seven below the highest drill earn, three times a window at most.
 #include "engine/core/Current.h"
+#include "values/BigInt.h"
 #include "engine/core/Event.h"
 #include "values/DataBase.h"
 #include "values/VxInt.h"
@@ -46,6 +47,10 @@ class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
   void AddPurchaseCountForMultiDrill(int lv);
   // A boxed drill has taken the gold box: the timer starts again from now.
   void GoldBoxGet();
+  // A purchase of one drill of level lv for price gold, boxed or not (the shop and the strip):
+  // nothing happens unless the purse covers it and the board takes the drill; then the
+  // multi-drill offer counts it, the gold is paid and the level's count rises.
+  bool BuyWithGold(int lv, const BigInt& price, bool boxed);
 
   // The multi-drill offer size for a purchase of level lv with m the highest drill level:
   // 2, 4, 8 or 16 drills for m − 4 … m − 7, else 0.
