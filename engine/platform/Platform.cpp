@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/QuitHelper.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -65,8 +66,28 @@ void Prefs::Save() {
 }
 
 Platform& Platform::Get() {
-  static Platform platform;
+  static Platform platform = [] {
+    Platform p;
+#if defined(__ANDROID__)
+    p.quitHelper = android::QuitHelperExit;
+#endif
+    return p;
+  }();
   return platform;
+}
+
+std::filesystem::path Platform::DocumentPath(std::string_view fileName) {
+#if defined(__ANDROID__)
+  // The parent of the platform's persistent data folder.
+  std::string data = DocumentFolder().string();
+  return std::filesystem::path(data.substr(0, data.rfind('/'))) / fileName;
+#elif defined(__APPLE__) && defined(DS_IOS)
+  // iOS 8 and later keep documents in the persistent data folder itself.
+  log::Info("ios 8 FilePath : {}", DocumentFolder().string());
+  return DocumentFolder() / fileName;
+#else
+  return DocumentFolder() / fileName;
+#endif
 }
 
 std::filesystem::path Platform::DefaultDocumentFolder() {

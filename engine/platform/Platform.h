@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,13 @@ class Platform {
   void SetDocumentFolder(const std::filesystem::path& folder);
   // Created on first use.
   const std::filesystem::path& DocumentFolder();
+  // Where a document file lives, by the platform's rules: on Android beside the persistent
+  // data folder (in its parent), on iOS 8 and later and on the desktop inside it.
+  std::filesystem::path DocumentPath(std::string_view fileName);
+
+  // Leaves through the Android quit-helper plug-in: true when the plug-in took the process
+  // down. Android builds set it; elsewhere (and when it fails) the application quits itself.
+  std::function<bool()> quitHelper;
 
   Prefs& prefs();
 

@@ -2,13 +2,13 @@
 
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
+#include "drills/DrillContainer.h"
 #include "drills/DrillData.h"
 #include "drills/DrillImageContainer.h"
 #include "drills/LvData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Tweens.h"
 #include "media/AudioSourcePool.h"
-#include "ui/MainUIControl.h"
 
 MergeBaseCell::MergeBaseCell(int number) : engine::Image("cell" + std::to_string(number), "art/cell.svg", {124, 124}), cellNum(number) {
   EdgeObject = Add<engine::Image>("edge", "art/cell_edge.svg", engine::Vec2{136, 136});
@@ -82,7 +82,8 @@ bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   int lv = t->Lv() + 1;
   t->SetLv(lv);
   if (LvData::current) LvData::current->AddExp(lv);
-  if (MainUIControl::current) MainUIControl::current->SetGoldEarningLabel();
+  board->mergeEvent.Raise(lv);
+  if (DrillContainer::current) DrillContainer::current->EarningChanged();
   PlayMergeEffect(lv);
   return true;
 }

@@ -9,8 +9,6 @@
 #include "engine/scene/App.h"
 #include "engine/scene/Tweens.h"
 #include "text/TextUnit.h"
-#include "ui/MainUIControl.h"
-#include "ui/NextLvDrillData.h"
 #include "ui/VxToastMessage.h"
 
 MergeControl::MergeControl() : engine::Behaviour("board") {}
@@ -43,9 +41,7 @@ int MergeControl::FirstFreeCell() const {
   return -1;
 }
 
-void MergeControl::RefreshGauge() {
-  if (NextLvDrillData::current) NextLvDrillData::current->SetDrillGauge();
-}
+void MergeControl::RefreshGauge() { boardChangeEvent.Raise(); }
 
 bool MergeControl::CanNewMergeObject() {
   if (CheckCellFull()) {
@@ -164,7 +160,7 @@ void MergeControl::SetDrillDatas() {
   }
   if (DrillContainer::current) DrillContainer::current->SetStartDrills();
   RefreshGauge();
-  if (MainUIControl::current) MainUIControl::current->SetGoldEarningLabel();
+  if (DrillContainer::current) DrillContainer::current->EarningChanged();
 }
 
 void MergeControl::MergeObjectStatusChange(DrillDataObject* dataObject) {
@@ -244,4 +240,22 @@ void MergeControl::ShowMergeEffect(engine::Vec2 cellPos) {
     });
     break;
   }
+}
+
+nlohmann::json MergeControl::StateJson() const {
+  nlohmann::json cellStates = nlohmann::json::array();
+  for (MergeBaseCell* cell : cells) {
+    nlohmann::json c = {{"active", cell->activeSelf()}};
+    if (MergeObject* m = cell->mergeObject) {
+      c["level"] = m->Lv();
+      c["boxed"] = m->boxShown();
+      c["goldBox"] = m->isGoldBox;
+      c["working"] = m->dataObject && m->dataObject->nowWork.val();
+      c["record"] = m->dataObject ? m->dataObject->num : -1;
+    }
+    cellStates.push_back(c);
+  }
+  nlohmann::json queue = nlohmann::json::array();
+  for (int lv : mergeObjectQueue) queue.push_back(lv);
+  return {{"cells", cellStates}, {"queue", queue}, {"selected", selectedMergeObject ? selectedMergeObject->CellNum() : -1}};
 }

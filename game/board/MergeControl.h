@@ -3,9 +3,13 @@
 // free cell, the drag selection, the highlight of merge partners and the merge effects. Every
 // drill enters the board through here: purchases, free boxes, bonuses.
 #include "engine/core/Current.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 #include <deque>
+#include <functional>
 #include <vector>
 
 class DrillDataObject;
@@ -51,6 +55,19 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
 
   bool CellActive(int cell) const;
   bool CellFree(int cell) const;
+  nlohmann::json StateJson() const;
+
+  // The pieces on the board changed: the next-level gauge listens (wired by scene/).
+  engine::Event<> boardChangeEvent;
+  // Two drills merged into one of this level (the achievements count it once they exist).
+  engine::Event<int> mergeEvent;
+
+  // Whether a boxed drill entering now is a gold box: true takes the shop's gold box (its
+  // timer starts again). A gold box that opened into nothing would cheat the player, so
+  // scene/ sets this only together with GoldBoxOpened, the gold-box reward; unset, no box is
+  // a gold box.
+  std::function<bool()> TakeGoldBoxSource;
+  std::function<void()> GoldBoxOpened;
 
  private:
   void RefreshGauge();

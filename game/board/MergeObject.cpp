@@ -10,8 +10,7 @@
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
-#include "scene/Layout.h"
-#include "shop/DrillStoreData.h"
+#include "ui/Layout.h"
 #include "ui/VxLabel.h"
 
 using engine::Color;
@@ -85,9 +84,9 @@ void MergeObject::SetData(DrillDataObject* data, bool needBox) {
   if (openCall_) CancelInvoke(openCall_);
   openCall_ = 0;
   opening_ = false;
-  if (needBox && DrillStoreData::current && DrillStoreData::current->isGoldbox) {
+  MergeControl* board = MergeControl::current;
+  if (needBox && board && board->TakeGoldBoxSource && board->TakeGoldBoxSource()) {
     // The gold-box timer has run out: this box takes it and waits for a tap.
-    DrillStoreData::current->GoldBoxGet();
     SetGoldBox();
     localScale = {0, 0};
   } else if (needBox) {
@@ -147,7 +146,7 @@ void MergeObject::BoxBtnClicked() {
   animStart();
   if (isGoldBox) {
     isGoldBox = false;
-    // The gold-box reward panel opens here.
+    if (MergeControl* board = MergeControl::current; board && board->GoldBoxOpened) board->GoldBoxOpened();
   }
 }
 

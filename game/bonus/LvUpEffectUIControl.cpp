@@ -4,7 +4,6 @@
 #include "bonus/LvUpEffectObject.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/StageUpEffectUIControl.h"
-#include "engine/scene/App.h"
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
@@ -17,15 +16,13 @@ namespace {
 constexpr int kFlightImages = 5;  // images per flight
 }  // namespace
 
-LvUpEffectUIControl::LvUpEffectUIControl() : UIPanelBack("levelUpPanel") {
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "levelUpPanel", [this] {
-      nlohmann::json rewards = nlohmann::json::array();
-      static constexpr const char* kKinds[] = {"drill", "coin", "gem", "cell"};
-      for (const auto& r : rewardObjects) rewards.push_back({{"text", r.rewardCount}, {"kind", kKinds[static_cast<int>(r.reward)]}});
-      return nlohmann::json{{"open", NowThisPanelShow}, {"level", ls.lv}, {"rewards", rewards}, {"slotsShown", shownSlots()}};
-    });
-  }
+LvUpEffectUIControl::LvUpEffectUIControl() : UIPanelBack("levelUpPanel") {}
+
+nlohmann::json LvUpEffectUIControl::StateJson() const {
+  nlohmann::json rewards = nlohmann::json::array();
+  static constexpr const char* kKinds[] = {"drill", "coin", "gem", "cell"};
+  for (const auto& r : rewardObjects) rewards.push_back({{"text", r.rewardCount}, {"kind", kKinds[static_cast<int>(r.reward)]}});
+  return {{"open", NowThisPanelShow}, {"level", ls.lv}, {"rewards", rewards}, {"slotsShown", shownSlots()}};
 }
 
 int LvUpEffectUIControl::shownSlots() const {

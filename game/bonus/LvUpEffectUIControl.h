@@ -8,6 +8,8 @@
 #include "engine/core/Tween.h"
 #include "ui/UIPanelBack.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ class LvUpEffectUIControl : public UIPanelBack, public engine::Current<LvUpEffec
   void Show(int lv);
   // Slots shown so far.
   int shownSlots() const;
+  nlohmann::json StateJson() const;
 
  private:
   engine::Routine waitForMaxDrillEffect(int lv);

@@ -3,7 +3,6 @@
 #include "bonus/StageUpEffectUIControl.h"
 #include "drills/DrillImageContainer.h"
 #include "engine/core/Time.h"
-#include "engine/scene/App.h"
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
@@ -12,13 +11,10 @@
 
 #include <cmath>
 
-MaxDrillUpEffectUIControl::MaxDrillUpEffectUIControl() : UIPanelBack("maxDrillPanel") {
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "maxDrillPanel", [this] {
-      return nlohmann::json{{"open", NowThisPanelShow}, {"level", level_}, {"spiral", nowAnim},
-                            {"closeButton", CloseBtnObject && CloseBtnObject->activeSelf()}};
-    });
-  }
+MaxDrillUpEffectUIControl::MaxDrillUpEffectUIControl() : UIPanelBack("maxDrillPanel") {}
+
+nlohmann::json MaxDrillUpEffectUIControl::StateJson() const {
+  return {{"open", NowThisPanelShow}, {"level", level_}, {"spiral", nowAnim}, {"closeButton", CloseBtnObject && CloseBtnObject->activeSelf()}};
 }
 
 void MaxDrillUpEffectUIControl::Awake() {

@@ -5,6 +5,8 @@
 #include "engine/core/Tween.h"
 #include "ui/UIPanelBack.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 class Image;
 }
@@ -37,6 +39,7 @@ class MaxDrillUpEffectUIControl : public UIPanelBack, public engine::Current<Max
   // Shows the panel for a new highest level once the stage-up panel is closed.
   void Show(int MaxLv);
   int shownLevel() const { return level_; }
+  nlohmann::json StateJson() const;
 
   void Awake() override;
   void Update() override;

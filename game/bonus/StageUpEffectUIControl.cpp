@@ -2,15 +2,12 @@
 
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
-#include "engine/scene/App.h"
 #include "ui/VxLabel.h"
 
-StageUpEffectUIControl::StageUpEffectUIControl() : UIPanelBack("stageUpPanel") {
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "stageUpPanel", [this] {
-      return nlohmann::json{{"open", NowThisPanelShow}, {"text", EarningUpLabel ? EarningUpLabel->GetText() : ""}};
-    });
-  }
+StageUpEffectUIControl::StageUpEffectUIControl() : UIPanelBack("stageUpPanel") {}
+
+nlohmann::json StageUpEffectUIControl::StateJson() const {
+  return {{"open", NowThisPanelShow}, {"text", EarningUpLabel ? EarningUpLabel->GetText() : ""}};
 }
 
 void StageUpEffectUIControl::Show(const std::string& EarningValue) { StartRoutine(waitForOtherView(EarningValue)); }

@@ -4,6 +4,8 @@
 #include "engine/core/Current.h"
 #include "ui/UIPanelBack.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 class VxLabel;
@@ -16,6 +18,7 @@ class StageUpEffectUIControl : public UIPanelBack, public engine::Current<StageU
 
   // EarningValue is the multiplier as the stage label shows it: " x1.5".
   void Show(const std::string& EarningValue);
+  nlohmann::json StateJson() const;
 
  private:
   engine::Routine waitForOtherView(std::string EarningValue);

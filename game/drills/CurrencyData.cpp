@@ -21,3 +21,11 @@ void CurrencyData::fairystoneChangeEvent(int value) {
     FairystoneEarn->AddValue(value);
   }
 }
+
+nlohmann::json CurrencyData::StateJson() const {
+  if (!Gold) return nullptr;
+  return {{"gold", Gold->val().ToString()},
+          {"fairystone", Fairystone->val()},
+          {"fairystoneEarned", FairystoneEarn->val()},
+          {"fairystoneUsed", FairystoneUsage->val()}};
+}

@@ -8,6 +8,8 @@
 #include "values/VxSecureBigInt.h"
 #include "values/VxSecureInt.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string_view>
 
@@ -26,4 +28,5 @@ class CurrencyData : public DataBase, public engine::Current<CurrencyData> {
   void fairystoneChangeEvent(int value);
   bool CheckGold(const BigInt& amount) const { return Gold && Gold->val() >= amount; }
   bool CheckFairystone(int amount) const { return Fairystone && Fairystone->val() >= amount; }
+  nlohmann::json StateJson() const;
 };

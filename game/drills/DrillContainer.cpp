@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "text/NumberFormat.h"
-#include "ui/MainUIControl.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
@@ -56,7 +55,7 @@ void DrillContainer::SetDrill(DrillDataObject* data) {
   if (!slot) return;
   slot->SetActive(true);
   slot->SetDrill(data);
-  if (MainUIControl::current) MainUIControl::current->SetGoldEarningLabel();
+  EarningChanged();
 }
 
 engine::Vec2 DrillContainer::RemoveDrill(DrillDataObject* data) {
@@ -64,7 +63,7 @@ engine::Vec2 DrillContainer::RemoveDrill(DrillDataObject* data) {
     if (!d->activeSelf() || !d->dataObject || d->dataObject->index.val() != data->index.val()) continue;
     engine::log::Info("data nowWork : {0}", data->nowWork.val());
     engine::Vec2 where = d->RemoveDrill();
-    if (MainUIControl::current) MainUIControl::current->SetGoldEarningLabel();
+    EarningChanged();
     return where;
   }
   return {};
@@ -146,4 +145,19 @@ void DrillContainer::CheckBugDrill() const {
       engine::log::Info("드릴번호 : {0} 일하는 중 : {1}", d->dataObject->num, d->dataObject->nowWork.val());
     }
   }
+}
+
+nlohmann::json DrillContainer::StateJson() const {
+  nlohmann::json slots = nlohmann::json::array();
+  for (DrillControl* d : drillObjects) {
+    nlohmann::json s = {{"working", d->activeSelf() && d->nowWork}};
+    if (d->activeSelf() && d->dataObject) {
+      s["record"] = d->dataObject->num;
+      s["level"] = d->dataObject->Lv.val();
+    }
+    slots.push_back(s);
+  }
+  nlohmann::json out = {{"slots", slots}, {"inUse", currentSetDrillCount()}};
+  if (canSetDrillLabel) out["label"] = canSetDrillLabel->GetText();
+  return out;
 }

@@ -3,7 +3,10 @@
 // gauge of slots in use and allowed, the restart of the drills that were working when the game
 // was left, and the gold-per-second figure shown to the player.
 #include "engine/core/Current.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -43,6 +46,13 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   engine::Node* GetDrillShowEffect() const;
   int currentSetDrillCount() const;
   void CheckBugDrill() const;
+  nlohmann::json StateJson() const;
+  // The gold per second may have changed (a drill started or stopped, a merge, a bonus):
+  // raises earningChangeEvent, which the gold-per-second label listens to.
+  void EarningChanged() { earningChangeEvent.Raise(); }
+  engine::Event<> earningChangeEvent;
+  // A slot started working a drill: the board hides its merge highlights.
+  engine::Event<> drillSetEvent;
 
   void Awake() override;
 

@@ -2,7 +2,6 @@
 
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
-#include "board/MergeControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillDataObject.h"
@@ -54,7 +53,7 @@ void DrillControl::SetDrill(DrillDataObject* data) {
       AudioSourcePool::AudioPlay(SfxEffect::startDrill);
     }
   }
-  if (MergeControl::current) MergeControl::current->DeactivateEdge();
+  if (DrillContainer* field = DrillContainer::current) field->drillSetEvent.Raise();
 }
 
 Vec2 DrillControl::RemoveDrill() {

@@ -1,12 +1,9 @@
 #include "drills/DrillData.h"
 
 #include "balance/FormulaData.h"
-#include "bonus/MaxDrillUpEffectUIControl.h"
 #include "engine/core/Log.h"
-#include "shop/DrillBuyControl.h"
 #include "startup/GameControl.h"
 #include "startup/VxGameControl.h"
-#include "ui/NextLvDrillData.h"
 
 #include <algorithm>
 
@@ -77,8 +74,9 @@ void DrillData::SortingDataObject() {
   }
 }
 
-void DrillData::MaxDrillLvChangeEvent(int val) {
-  if (NextLvDrillData::current) NextLvDrillData::current->SetDrillGauge();
-  if (DrillBuyControl::current) DrillBuyControl::current->NewBtnActive();
-  if (MaxDrillUpEffectUIControl::current) MaxDrillUpEffectUIControl::current->Show(val);
+void DrillData::MaxDrillLvChangeEvent(int val) { maxDrillLvUpEvent.Raise(val); }
+
+nlohmann::json DrillData::StateJson() const {
+  if (!maxDrillLv) return nlohmann::json::object();
+  return {{"maxDrillLevel", maxDrillLv->val()}};
 }

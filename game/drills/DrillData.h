@@ -3,8 +3,11 @@
 // drill level ever reached (whose rise drives the shop and the milestone panel).
 #include "drills/DrillDataObject.h"
 #include "engine/core/Current.h"
+#include "engine/core/Event.h"
 #include "values/VxInt.h"
 #include "values/VxSecureInt.h"
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -30,8 +33,13 @@ class DrillData : public engine::Current<DrillData> {
   // record order): the highest levels take the lowest cells.
   void SortingDataObject();
   void CopyDataSortObject();
+  // The handler of maxDrillLv's change: raises maxDrillLvUpEvent with the new highest level.
   void MaxDrillLvChangeEvent(int val);
+  // A new highest drill level. scene/ wires the next-level gauge, the quick-buy strip and the
+  // new-highest-drill panel to it, in that order.
+  engine::Event<int> maxDrillLvUpEvent;
 
   // The highest level, 0 before the inventory is made.
   int MaxLv() const { return maxDrillLv ? maxDrillLv->val() : 0; }
+  nlohmann::json StateJson() const;
 };

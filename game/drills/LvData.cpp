@@ -3,8 +3,6 @@
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
-#include "board/MergeControl.h"
-#include "bonus/LvUpEffectUIControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "engine/scene/Widgets.h"
@@ -21,7 +19,7 @@ void LvData::MakeData() {
   SetExp();
   SetExpGauge();
   SetLvLabel();
-  if (MergeControl::current) MergeControl::current->SetCellCount();
+  lvChangeEvent.Raise(Lv->val());
 }
 
 void LvData::AddExp(int lv) {
@@ -51,7 +49,7 @@ void LvData::SetExp() {
 }
 
 void LvData::LvUpEffect() {
-  if (MergeControl::current) MergeControl::current->SetCellCount();
+  lvChangeEvent.Raise(Lv->val());
   if (DrillContainer::current) DrillContainer::current->SetDrillCountLabel();
   // The reward is credited here, once, when the level rises; the level-up panel only shows it.
   LvStatic row = LvStaticData::current->GetData(Lv->val());
@@ -59,7 +57,7 @@ void LvData::LvUpEffect() {
     if (row.rewardGold.Sign() > 0) CurrencyData::current->Gold->AddValue(row.rewardGold);
     if (row.rewardFairystone > 0) CurrencyData::current->Fairystone->AddValue(row.rewardFairystone);
   }
-  if (LvUpEffectUIControl::current) LvUpEffectUIControl::current->Show(Lv->val());
+  lvUpEvent.Raise(Lv->val());
 }
 
 void LvData::SetExpGauge() {
@@ -81,4 +79,9 @@ void LvData::SetExpGauge() {
 
 void LvData::SetLvLabel() {
   if (LvLabel) LvLabel->SetText(std::to_string(Lv->val()));
+}
+
+nlohmann::json LvData::StateJson() const {
+  if (!Lv) return nullptr;
+  return {{"level", Lv->val()}, {"exp", ExPoint->val()}, {"expPercent", expPercent()}, {"cells", GetMergeCellCount()}, {"slots", MaxDrillCount()}};
 }

@@ -3,8 +3,11 @@
 // table raises the level at once to the highest one reached, pays that level's reward and
 // unlocks board cells and working slots.
 #include "engine/core/Current.h"
+#include "engine/core/Event.h"
 #include "values/VxBool.h"
 #include "values/VxInt.h"
+
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string_view>
@@ -21,6 +24,10 @@ class LvData : public engine::Current<LvData> {
   std::optional<VxInt> Lv;                  // "lvDatalv"
   std::optional<VxInt> ExPoint;             // "lvDataexp"
   std::optional<VxBool> ExtraCellPurchase;  // "lvDataextra"
+  // The level as made at start-up and each new level, before its reward: the board unlocks
+  // its cells here. Then lvUpEvent, after the reward: the level-up panel. Wired by scene/.
+  engine::Event<int> lvChangeEvent;
+  engine::Event<int> lvUpEvent;
   VxLabel* LvLabel = nullptr;
   engine::Slider* ExpGauge = nullptr;
   VxLabel* ExpGaugeText = nullptr;
@@ -38,6 +45,7 @@ class LvData : public engine::Current<LvData> {
   int level() const { return Lv ? Lv->val() : 1; }
   // The percentage the experience label shows.
   int expPercent() const { return expPercent_; }
+  nlohmann::json StateJson() const;
 
  private:
   int expPercent_ = 0;

@@ -1,6 +1,5 @@
 #include "drills/StageData.h"
 
-#include "bonus/StageUpEffectUIControl.h"
 #include "engine/scene/Widgets.h"
 #include "text/TextUnit.h"
 #include "ui/VxLabel.h"
@@ -68,7 +67,7 @@ void StageData::AddGoldReserve(const BigInt& gold) {
     staticData = StageStaticData::current->GetData(currentStage());
     SetBeforeStatic();
     DigGold->SetValue(BigInt(0));
-    if (StageUpEffectUIControl::current) StageUpEffectUIControl::current->Show(MultiplierText(staticData.earingUp));
+    stageUpEvent.Raise(MultiplierText(staticData.earingUp));
   }
   LeftGoldSet();
 }
@@ -102,4 +101,10 @@ void StageData::LeftGoldSet() {
   }
   if (DepthLabel && DepthLabel->GetText() != depthText_) DepthLabel->SetText(depthText_);
   if (StageGauge) StageGauge->SetValue(static_cast<float>(percent_));
+}
+
+nlohmann::json StageData::StateJson() const {
+  if (!_currentStage) return nullptr;
+  return {{"stage", _currentStage->val()}, {"dug", DigGold->val().ToString()}, {"reserve", staticData.goldReserve.ToString()},
+          {"multiplier", staticData.earingUp}, {"percent", percent()}, {"label", DepthLabel ? DepthLabel->GetText() : ""}};
 }

@@ -8,6 +8,8 @@
 #include "values/VxBigInt.h"
 #include "values/VxInt.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,9 @@ class StageData : public DataBase, public engine::Current<StageData> {
   std::optional<VxBigInt> DigGold;        // "stagedig"
   std::optional<VxInt> _currentStage;     // "stagecurrent"
   DataIntDelegate stageChangeEvent;
+  // A stage was passed, with the new multiplier as the labels show it (" x1.5"); the new-stage
+  // panel listens (wired by scene/).
+  DataStringDelegate stageUpEvent;
   VxLabel* DepthLabel = nullptr;
   engine::Slider* StageGauge = nullptr;
   StageStatic staticData;
@@ -44,6 +49,7 @@ class StageData : public DataBase, public engine::Current<StageData> {
   int percent() const { return percent_; }
   // " x1.5": the multiplier as the labels show it.
   static std::string MultiplierText(double earingUp);
+  nlohmann::json StateJson() const;
 
  private:
   int percent_ = 0;

@@ -28,14 +28,12 @@ AudioSourcePool::AudioSourcePool() : engine::Behaviour("AudioSourcePool") {
   for (int e = 0; e < 6; ++e) SfxEffectClips[e] = dev ? dev->LoadClip("sounds/" + std::string(kEffectNames[e]) + ".wav") : -1;
   BGMSource = dev ? dev->CreateSource() : -1;
   FieldMusic = dev ? dev->LoadClip("sounds/field.wav") : -1;
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "audio", [this] {
-      nlohmann::json effects = nlohmann::json::array();
-      for (const auto& p : recent_) effects.push_back({{"effect", Name(p.effect)}, {"source", p.source}, {"time", p.time}});
-      return nlohmann::json{{"recent", effects}, {"music", Name(_music)}, {"musicVolume", bgmVolume_}, {"musicPlaying", musicPlaying()},
-                            {"sourceIndex", audioSourceIndex}};
-    });
-  }
+}
+
+nlohmann::json AudioSourcePool::StateJson() const {
+  nlohmann::json effects = nlohmann::json::array();
+  for (const auto& p : recent_) effects.push_back({{"effect", Name(p.effect)}, {"source", p.source}, {"time", p.time}});
+  return {{"recent", effects}, {"music", Name(_music)}, {"musicVolume", bgmVolume_}, {"musicPlaying", musicPlaying()}, {"sourceIndex", audioSourceIndex}};
 }
 
 AudioSourcePool::~AudioSourcePool() {

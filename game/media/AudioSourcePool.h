@@ -5,6 +5,8 @@
 #include "engine/core/Current.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <deque>
 #include <string>
@@ -48,6 +50,7 @@ class AudioSourcePool : public engine::Behaviour, public engine::Current<AudioSo
   float musicVolume() const { return bgmVolume_; }
   bool musicPlaying() const;
   int sourceOf(int poolIndex) const { return PooledItems[poolIndex]; }
+  nlohmann::json StateJson() const;
 
  private:
   static bool SfxOff();

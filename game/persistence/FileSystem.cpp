@@ -25,20 +25,7 @@ std::string ReadOrThrow(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path FileSystem::pathForDocumentsFile(std::string_view fileName) {
-#if defined(__ANDROID__)
-  // The parent of the platform's persistent data folder.
-  std::string data = engine::Platform::Get().DocumentFolder().string();
-  return std::filesystem::path(data.substr(0, data.rfind('/'))) / fileName;
-#elif defined(__APPLE__) && defined(DS_IOS)
-  // iOS 8 and later keep documents in the persistent data folder itself.
-  const auto& data = engine::Platform::Get().DocumentFolder();
-  engine::log::Info("ios 8 FilePath : {}", data.string());
-  return data / fileName;
-#else
-  return engine::Platform::Get().DocumentFolder() / fileName;
-#endif
-}
+std::filesystem::path FileSystem::pathForDocumentsFile(std::string_view fileName) { return engine::Platform::Get().DocumentPath(fileName); }
 
 void FileSystem::WriteFileWithEncrypt(std::string_view fileName, std::string_view contents) {
   engine::WriteFileAtomic(pathForDocumentsFile(fileName), AES::Encrypt(contents, AES::aesKey()));

@@ -1,8 +1,10 @@
 #include "scene/GameScenes.h"
 
 #include "engine/scene/Widgets.h"
-#include "scene/Layout.h"
+#include "ui/Layout.h"
+#include "scene/GameState.h"
 #include "scene/MainScreen.h"
+#include "scene/NodeHelpers.h"
 #include "startup/LoadingSceneControl.h"
 
 #include <memory>
@@ -17,17 +19,9 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
-Image* Region(Node* parent, const char* name, engine::Rect r, const char* sprite, Color tint) {
-  auto* img = parent->Add<Image>(name, sprite, Vec2{r.w, r.h});
-  img->localPosition = r.Center();
-  img->color = tint;
-  img->raycastTarget = false;
-  return img;
-}
-
 std::unique_ptr<Node> BuildLoading() {
   auto root = std::make_unique<Node>("loading");
-  auto* back = Region(root.get(), "background", {0, 0, layout::kCanvas.x, layout::kCanvas.y}, "art/sky.svg", Color::White());
+  auto* back = Picture(root.get(), "background", "art/sky.svg", layout::kCanvas, layout::kCanvas * 0.5f);
   back->raycastTarget = true;
   auto* logo = root->Add<Image>("logo", "art/logo.svg", Vec2{560, 220});
   logo->localPosition = {360, 470};
@@ -42,6 +36,7 @@ std::unique_ptr<Node> BuildLoading() {
   caption->outline = 2;
   auto* control = root->Add<LoadingSceneControl>(kGame);
   control->progressBar = bar;
+  AddLoadingState(root.get());
   return root;
 }
 

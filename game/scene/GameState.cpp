@@ -1,104 +1,100 @@
 #include "scene/GameState.h"
 
-#include "board/MergeBaseCell.h"
+#include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
-#include "board/MergeObject.h"
+#include "bonus/LvUpEffectUIControl.h"
+#include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/StageUpEffectUIControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
-#include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
 #include "engine/scene/App.h"
+#include "hud/MainUIControl.h"
+#include "hud/NextLvDrillData.h"
+#include "media/AudioSourcePool.h"
 #include "persistence/DataSaveBinary.h"
+#include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreControl.h"
+#include "shop/DrillStoreData.h"
+#include "shop/MultiDrillPurchaseControl.h"
 #include "startup/GameTimer.h"
+#include "startup/LoadingSceneControl.h"
 #include "startup/MainController.h"
-#include "ui/MainUIControl.h"
-#include "ui/NextLvDrillData.h"
-#include "ui/VxLabel.h"
+#include "ui/PopUp.h"
+#include "ui/UIPanelControl.h"
+#include "ui/VxToastMessage.h"
 
 using nlohmann::json;
 
 namespace scenes {
 namespace {
 
-json Currency() {
-  auto* c = CurrencyData::current.get();
-  if (!c || !c->Gold) return nullptr;
-  return {{"gold", c->Gold->val().ToString()},
-          {"fairystone", c->Fairystone->val()},
-          {"fairystoneEarned", c->FairystoneEarn->val()},
-          {"fairystoneUsed", c->FairystoneUsage->val()}};
+// A component's own part, null while it does not exist.
+template <class T>
+json Part() {
+  const T* c = T::current.get();
+  return c ? json(c->StateJson()) : json();
 }
 
-json Level() {
-  auto* l = LvData::current.get();
-  if (!l || !l->Lv) return nullptr;
-  return {{"level", l->Lv->val()}, {"exp", l->ExPoint->val()}, {"expPercent", l->expPercent()}, {"cells", l->GetMergeCellCount()},
-          {"slots", l->MaxDrillCount()}};
-}
-
-json Stage() {
-  auto* s = StageData::current.get();
-  if (!s || !s->_currentStage) return nullptr;
-  return {{"stage", s->_currentStage->val()}, {"dug", s->DigGold->val().ToString()}, {"reserve", s->staticData.goldReserve.ToString()},
-          {"multiplier", s->staticData.earingUp}, {"percent", s->percent()}, {"label", s->DepthLabel ? s->DepthLabel->GetText() : ""}};
-}
-
-json Board() {
-  auto* b = MergeControl::current.get();
-  if (!b) return nullptr;
-  json cells = json::array();
-  for (MergeBaseCell* cell : b->cells) {
-    json c = {{"active", cell->activeSelf()}};
-    if (MergeObject* m = cell->mergeObject) {
-      c["level"] = m->Lv();
-      c["boxed"] = m->boxShown();
-      c["goldBox"] = m->isGoldBox;
-      c["working"] = m->dataObject && m->dataObject->nowWork.val();
-      c["record"] = m->dataObject ? m->dataObject->num : -1;
-    }
-    cells.push_back(c);
+// A part with what other components add to it; null stays null.
+json With(json base, std::initializer_list<json> extras) {
+  if (!base.is_object()) return base;
+  for (const json& e : extras) {
+    if (e.is_object()) base.update(e);
   }
-  json queue = json::array();
-  for (int lv : b->mergeObjectQueue) queue.push_back(lv);
-  json out = {{"cells", cells}, {"queue", queue}, {"selected", b->selectedMergeObject ? b->selectedMergeObject->CellNum() : -1}};
-  if (auto* d = DrillData::current.get(); d && d->maxDrillLv) out["maxDrillLevel"] = d->maxDrillLv->val();
-  if (auto* n = NextLvDrillData::current.get()) out["nextLevelPercent"] = n->percent();
-  return out;
+  return base;
 }
 
-json Field() {
-  auto* f = DrillContainer::current.get();
-  if (!f) return nullptr;
-  json slots = json::array();
-  for (DrillControl* d : f->drillObjects) {
-    json s = {{"working", d->activeSelf() && d->nowWork}};
-    if (d->activeSelf() && d->dataObject) {
-      s["record"] = d->dataObject->num;
-      s["level"] = d->dataObject->Lv.val();
-    }
-    slots.push_back(s);
-  }
-  json out = {{"slots", slots}, {"inUse", f->currentSetDrillCount()}};
-  if (auto* m = MainUIControl::current.get(); m && m->GoldEarningPerSecLabel) out["goldPerSecond"] = m->GoldEarningPerSecLabel->GetText();
-  if (f->canSetDrillLabel) out["label"] = f->canSetDrillLabel->GetText();
-  return out;
+json Shop() {
+  const auto* panel = DrillStoreControl::current.get();
+  return With(Part<DrillStoreData>(), {{{"freeDrillLv", panel ? panel->FreeDrillLv : -1}}});
+}
+
+struct Entry {
+  const char* key;
+  json (*part)();
+};
+
+// Every key of the headless state of the game scene, and who answers it.
+constexpr Entry kGameState[] = {
+    {"currency", Part<CurrencyData>},
+    {"level", Part<LvData>},
+    {"stage", Part<StageData>},
+    {"board", [] { return With(Part<MergeControl>(), {Part<DrillData>(), Part<NextLvDrillData>()}); }},
+    {"field", [] { return With(Part<DrillContainer>(), {Part<MainUIControl>()}); }},
+    {"save", Part<DataSaveBinary>},
+    {"clock", Part<GameTimer>},
+    {"started", [] { return MainController::current ? MainController::current->StateJson() : json(false); }},
+    {"panels", Part<UIPanelControl>},
+    {"popup", Part<PopUp>},
+    {"toast", Part<VxToastMessage>},
+    {"audio", Part<AudioSourcePool>},
+    {"ad", Part<ADControlDummy>},
+    {"shop", Shop},
+    {"shopPanel", Part<DrillStoreControl>},
+    {"quickBuy", Part<DrillBuyControl>},
+    {"multiDrillPanel", Part<MultiDrillPurchaseControl>},
+    {"maxDrillPanel", Part<MaxDrillUpEffectUIControl>},
+    {"levelUpPanel", Part<LvUpEffectUIControl>},
+    {"stageUpPanel", Part<StageUpEffectUIControl>},
+};
+
+constexpr Entry kLoadingState[] = {
+    {"loading", Part<LoadingSceneControl>},
+};
+
+template <size_t N>
+void Register(engine::Node* owner, const Entry (&entries)[N]) {
+  auto* app = engine::App::current;
+  if (!app) return;
+  for (const Entry& e : entries) app->AddStateProvider(owner, e.key, e.part);
 }
 
 }  // namespace
 
-void AddGameState(engine::Node* owner) {
-  auto* app = engine::App::current;
-  if (!app) return;
-  app->AddStateProvider(owner, "currency", Currency);
-  app->AddStateProvider(owner, "level", Level);
-  app->AddStateProvider(owner, "stage", Stage);
-  app->AddStateProvider(owner, "board", Board);
-  app->AddStateProvider(owner, "field", Field);
-  app->AddStateProvider(owner, "save", [] { return DataSaveBinary::current ? DataSaveBinary::current->StateJson() : json(); });
-  app->AddStateProvider(owner, "clock", [] { return json{{"gameTimer", GameTimer::TimeStamp()}}; });
-  app->AddStateProvider(owner, "started", [] { return MainController::current && MainController::current->gameStarted; });
-}
+void AddGameState(engine::Node* owner) { Register(owner, kGameState); }
+void AddLoadingState(engine::Node* owner) { Register(owner, kLoadingState); }
 
 }  // namespace scenes

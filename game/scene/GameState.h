@@ -1,9 +1,11 @@
 #pragma once
-// The game's part of the headless state: currencies, level, stage, the board and the field.
+// The headless state of the game's scenes: one table (GameState.cpp) names every key and the
+// component whose StateJson answers it.
 #include "engine/scene/Node.h"
 
 namespace scenes {
 
 void AddGameState(engine::Node* owner);
+void AddLoadingState(engine::Node* owner);
 
 }  // namespace scenes

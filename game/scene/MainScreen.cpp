@@ -1,6 +1,7 @@
 #include "scene/MainScreen.h"
 
 #include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
 #include "balance/StageStaticData.h"
 #include "board/FieldDropObject.h"
@@ -20,7 +21,9 @@
 #include "persistence/DataSaveBinary.h"
 #include "scene/Component.h"
 #include "scene/GameState.h"
-#include "scene/Layout.h"
+#include "scene/GameWiring.h"
+#include "scene/NodeHelpers.h"
+#include "ui/Layout.h"
 #include "scene/ShopScreen.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreData.h"
@@ -33,8 +36,8 @@
 #include "startup/VxMainControl.h"
 #include "text/Localize.h"
 #include "text/TextParser.h"
-#include "ui/MainUIControl.h"
-#include "ui/NextLvDrillData.h"
+#include "hud/MainUIControl.h"
+#include "hud/NextLvDrillData.h"
 #include "ui/PopUp.h"
 #include "ui/UIPanelControl.h"
 #include "ui/VxLabel.h"
@@ -57,36 +60,12 @@ constexpr float kCellPitch = 132;
 constexpr float kCellRows[] = {752, 884, 1016};
 constexpr float kCellColumns[] = {96, 228, 360, 492, 624};
 constexpr Vec2 kFieldCentre{360, 360};
+// Effect pools: drills starting at once, merges within the burst's 0.35 s, orbs within their 1 s flight.
+constexpr int kStartEffects = 3;
+constexpr int kMergeBursts = 5;
+constexpr int kExpOrbs = 10;
 
 Vec2 CellPosition(int cell) { return {kCellColumns[cell % 5], kCellRows[cell / 5]}; }
-
-Image* Picture(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec2 pos) {
-  auto* img = parent->Add<Image>(name, sprite, size);
-  img->localPosition = pos;
-  img->raycastTarget = false;
-  return img;
-}
-
-VxLabel* Label(Node* parent, const char* name, float fontSize, Vec2 size, Vec2 pos, TextAlign align = TextAlign::Center, bool bold = true) {
-  auto* l = parent->Add<VxLabel>(name, fontSize);
-  l->size = size;
-  l->localPosition = pos;
-  l->align = align;
-  l->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-  l->outline = 2;
-  l->outlineColor = Color(0, 0, 0, 0.6f);
-  return l;
-}
-
-Slider* Gauge(Node* parent, const char* name, Vec2 size, Vec2 pos, Color fill) {
-  auto* s = parent->Add<Slider>(name, size);
-  s->localPosition = pos;
-  s->backSprite = "art/gauge_back.svg";
-  s->fillSprite = "art/gauge_fill.svg";
-  s->backColor = Color::White();
-  s->fillColor = fill;
-  return s;
-}
 
 void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) {
   auto* bar = root->Add<Node>("topbar");
@@ -99,10 +78,10 @@ void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) 
   lv.ExpGaugeText = Label(bar, "expText", 24, {190, 30}, {-160, 30});
   expTarget = exp;
   Picture(bar, "coin", "art/coin.svg", {54, 54}, {-20, 0});
-  main.GoldLabel = Label(bar, "gold", 32, {170, 50}, {80, 0}, TextAlign::Left);
+  main.GoldLabel = Label(bar, "gold", 32, {170, 50}, {80, 0}, {.align = TextAlign::Left});
   main.GoldLabel->color = Color::Rgb(0xffe27a);
   Picture(bar, "gem", "art/gem.svg", {54, 54}, {190, 0});
-  main.GemLabel = Label(bar, "gem", 32, {110, 50}, {272, 0}, TextAlign::Left);
+  main.GemLabel = Label(bar, "gem", 32, {110, 50}, {272, 0}, {.align = TextAlign::Left});
   main.GemLabel->color = Color::Rgb(0xffb8e6);
 }
 
@@ -122,7 +101,7 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
 
   const float rows[] = {rel(336), rel(488)};
   const float columns[] = {-276, -138, 0, 138, 276};
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < FormulaData::MaxDrillCountField; ++i) {
     Vec2 p{columns[i % 5], rows[i / 5]};
     Picture(container, ("hole" + std::to_string(i)).c_str(), "art/drill_slot.svg", {130, 52}, p + Vec2{0, 54});
     auto* dust = Picture(container, ("dust" + std::to_string(i)).c_str(), "art/burst.svg", {110, 110}, {});
@@ -130,26 +109,26 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
     dust->SetActive(false);
     container->drillEffects.push_back(dust);
   }
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < FormulaData::MaxDrillCountField; ++i) {
     auto* slot = container->Add<DrillControl>(i);
     slot->localPosition = {columns[i % 5], rows[i / 5]};
     container->drillObjects.push_back(slot);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kStartEffects; ++i) {
     auto* fx = Picture(container, ("startFx" + std::to_string(i)).c_str(), "art/burst.svg", {120, 120}, {});
     fx->SetActive(false);
     container->drillShowEffects.push_back(fx);
   }
 
   // Stage, earnings and slots.
-  stage.DepthLabel = Label(container, "stageLabel", 26, {300, 36}, {-200, rel(140)}, TextAlign::Left);
+  stage.DepthLabel = Label(container, "stageLabel", 26, {300, 36}, {-200, rel(140)}, {.align = TextAlign::Left});
   stage.StageGauge = Gauge(container, "stageGauge", {260, 20}, {-220, rel(172)}, Color::Rgb(0xffc93a));
-  main.GoldEarningPerSecLabel = Label(container, "perSec", 28, {300, 40}, {200, rel(144)}, TextAlign::Right);
+  main.GoldEarningPerSecLabel = Label(container, "perSec", 28, {300, 40}, {200, rel(144)}, {.align = TextAlign::Right});
   main.GoldEarningPerSecLabel->color = Color::Rgb(0xffe27a);
   container->canSetDrillLabel = Label(container, "slots", 26, {90, 34}, {-300, rel(588)});
   container->segmentStartX = -230;
   container->segmentPitch = 50;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < FormulaData::MaxDrillCountField; ++i) {
     auto* seg = container->Add<Image>("segment" + std::to_string(i), "", Vec2{44, 16});
     seg->localPosition = {-220 + 50.f * static_cast<float>(i), rel(588)};
     seg->cornerRadius = 6;
@@ -162,30 +141,32 @@ void BuildBoard(Node* root, MergeControl*& board, NextLvDrillData& next, Node* e
   auto* back = Picture(root, "boardBack", "", {700, 472}, {360, 852});
   back->color = Color::Rgb(0x2b2f44);
   back->cornerRadius = 26;
-  for (int c = 0; c < 15; ++c) Picture(root, ("locked" + std::to_string(c)).c_str(), "art/cell_locked.svg", {124, 124}, CellPosition(c));
+  for (int c = 0; c < FormulaData::MaxDrillCountCell; ++c) Picture(root, ("locked" + std::to_string(c)).c_str(), "art/cell_locked.svg", {124, 124}, CellPosition(c));
 
   board = root->Add<MergeControl>();
   board->localPosition = kBoardCentre;
-  for (int c = 0; c < 15; ++c) {
+  for (int c = 0; c < FormulaData::MaxDrillCountCell; ++c) {
     auto* cell = board->Add<MergeBaseCell>(c);
     cell->localPosition = CellPosition(c) - kBoardCentre;
     board->cells.push_back(cell);
   }
   board->mergeObjectParent = board->Add<Node>("pool");
-  for (int i = 0; i < 18; ++i) board->allMergeObjects.push_back(board->mergeObjectParent->Add<MergeObject>(i));
-  for (int i = 0; i < 5; ++i) {
+  // One piece per drill record: no more drills than records can be on the board.
+  for (int i = 0; i < FormulaData::MaxDrillCountCell; ++i) board->allMergeObjects.push_back(board->mergeObjectParent->Add<MergeObject>(i));
+  for (int i = 0; i < kMergeBursts; ++i) {
     auto* burst = Picture(board, ("burst" + std::to_string(i)).c_str(), "art/burst.svg", {190, 190}, {});
     burst->sortingLayer = layout::kLayerUIEffect;
     burst->SetActive(false);
     board->MergeCellEffects.push_back(burst);
   }
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kExpOrbs; ++i) {
     auto* orb = Picture(board, ("orb" + std::to_string(i)).c_str(), "art/exp_orb.svg", {44, 44}, {});
     orb->sortingLayer = layout::kLayerUIEffect;
     orb->SetActive(false);
     board->ExpEffects.push_back(orb);
   }
-  for (int i = 0; i < 15; ++i) {
+  // As many falling boxes as cells: every cell can take a boxed drill in the same frame.
+  for (int i = 0; i < FormulaData::MaxDrillCountCell; ++i) {
     auto* box = Picture(board, ("fallingBox" + std::to_string(i)).c_str(), "art/box_white.svg", {116, 116}, {});
     box->sortingLayer = layout::kLayerUIEffect;
     box->SetActive(false);
@@ -239,12 +220,12 @@ std::unique_ptr<Node> BuildGameScene() {
   auto* panels = root->Add<UIPanelControl>();
   auto* controller = root->Add<MainController>();
   data->Add<Component<DrillImageContainer>>("DrillImageContainer");
-  auto& drillTable = data->Add<Component<DrillStaticData>>("DrillStaticData")->value;
-  auto& stageTable = data->Add<Component<StageStaticData>>("StageStaticData")->value;
-  auto& lvTable = data->Add<Component<LvStaticData>>("LvStaticData")->value;
+  data->Add<Component<DrillStaticData>>("DrillStaticData");
+  data->Add<Component<StageStaticData>>("StageStaticData");
+  data->Add<Component<LvStaticData>>("LvStaticData");
   auto& stage = data->Add<Component<StageData>>("StageData")->value;
-  auto& currency = data->Add<Component<CurrencyData>>("CurrencyData")->value;
-  auto& drills = data->Add<Component<DrillData>>("DrillData")->value;
+  data->Add<Component<CurrencyData>>("CurrencyData");
+  data->Add<Component<DrillData>>("DrillData");
   auto& lv = data->Add<Component<LvData>>("LvData")->value;
   auto* main = root->Add<MainUIControl>();
   auto* next = root->Add<NextLvDrillData>();
@@ -272,17 +253,7 @@ std::unique_ptr<Node> BuildGameScene() {
   root->Add<Loading>();
   controller->LoadingImage = BuildLoadingImage(root.get());
 
-  controller->makeDataOrder = {
-      {"DrillStaticData", [&drillTable] { drillTable.MakeData(); }},
-      {"StageStaticData", [&stageTable] { stageTable.MakeData(); }},
-      {"LvStaticData", [&lvTable] { lvTable.MakeData(); }},
-      {"StageData", [&stage] { stage.MakeData(); }},
-      {"CurrencyData", [&currency] { currency.MakeData(); }},
-      {"DrillData", [&drills] { drills.MakeData(); }},
-      {"DrillStoreData", [store = shop.storeData] { store->MakeData(); }},
-      {"LvData", [&lv] { lv.MakeData(); }},
-      {"DrillBuyControl", [quickBuy = shop.quickBuy] { quickBuy->MakeData(); }},
-  };
+  WireGame();
   AddGameState(root.get());
   // Last, so that pause and quit save after everything else has recorded its state.
   root->Add<SaveStoreHooks>();

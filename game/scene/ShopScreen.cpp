@@ -1,6 +1,6 @@
 #include "scene/ShopScreen.h"
 
-#include "bonus/ADControlDummy.h"
+#include "ads/ADControlDummy.h"
 #include "bonus/LvUpEffectObject.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
@@ -9,7 +9,9 @@
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "scene/Component.h"
-#include "scene/Layout.h"
+#include "scene/NodeHelpers.h"
+#include "scene/PanelFrame.h"
+#include "ui/Layout.h"
 #include "shop/DrillBuyBtn.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreCell.h"
@@ -17,9 +19,8 @@
 #include "shop/DrillStoreData.h"
 #include "shop/MultiDrillPurchaseControl.h"
 #include "shop/StoreToggleBtn.h"
-#include "startup/MainController.h"
 #include "text/TextUnit.h"
-#include "ui/MainUIControl.h"
+#include "hud/MainUIControl.h"
 #include "ui/UIAnimTween.h"
 #include "ui/VxLabel.h"
 
@@ -40,92 +41,6 @@ constexpr Color kGemInk = Color::Rgb(0xffb8e6);
 
 std::string Text(const char* key) { return TextUnit::GetText(StringFileName::defaults, key); }
 
-Image* Picture(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec2 pos) {
-  auto* img = parent->Add<Image>(name, sprite, size);
-  img->localPosition = pos;
-  img->raycastTarget = false;
-  return img;
-}
-
-Image* Plate(Node* parent, const char* name, Vec2 size, Vec2 pos, Color colour, float radius) {
-  auto* img = Picture(parent, name, "", size, pos);
-  img->color = colour;
-  img->cornerRadius = radius;
-  return img;
-}
-
-VxLabel* Label(Node* parent, const char* name, float fontSize, Vec2 size, Vec2 pos, Color colour = Color::White(), bool outline = true,
-               TextAlign align = TextAlign::Center) {
-  auto* l = parent->Add<VxLabel>(name, fontSize);
-  l->size = size;
-  l->localPosition = pos;
-  l->align = align;
-  l->fontStyle = engine::FontStyle::Bold;
-  l->color = colour;
-  if (outline) {
-    l->outline = 2;
-    l->outlineColor = Color(0, 0, 0, 0.55f);
-  }
-  return l;
-}
-
-// Every tap answers with a sound; the button squashes by itself.
-Button* TapButton(Node* parent, const char* name, const std::string& sprite, Vec2 size, Vec2 pos, std::function<void()> action) {
-  auto* b = parent->Add<Button>(name, sprite, size);
-  b->localPosition = pos;
-  b->onClick.Add(std::move(action));
-  return b;
-}
-
-// A pill button with a bold caption.
-Button* CaptionButton(Node* parent, const char* name, const char* sprite, Vec2 size, Vec2 pos, const std::string& caption,
-                      std::function<void()> action) {
-  auto* b = TapButton(parent, name, sprite, size, pos, std::move(action));
-  auto* l = Label(b, "label", 32, size, {0, -2});
-  l->SetText(caption);
-  return b;
-}
-
-// The frame every panel here shares: a dimmed screen that catches the touches behind it, the
-// panel art with its title, and the scale tween that opens and closes it.
-struct Frame {
-  Image* box;
-  VxLabel* title;
-};
-
-Frame MakeFrame(UIPanelBack* panel, Vec2 size, Vec2 centre, const std::string& title) {
-  panel->sortingLayer = layout::kLayerPanel;
-  auto* dim = panel->Add<Image>("dim", "", layout::kCanvas);
-  dim->localPosition = layout::kCanvas * 0.5f;
-  dim->color = Color(0.02f, 0.02f, 0.06f, 0.62f);
-  dim->SetActive(false);
-  panel->BackgroundObject = dim;
-
-  auto* box = panel->Add<Image>("box", "art/panel.svg", size);
-  box->localPosition = centre;
-  VxLabel* t = nullptr;
-  if (!title.empty()) {
-    auto* ribbon = Plate(box, "ribbon", {size.x - 80, 78}, {0, -size.y * 0.5f + 62}, Color::Rgb(0x2f6fd6), 22);
-    t = Label(ribbon, "title", 40, {size.x - 160, 70}, {0, -2});
-    t->SetText(title);
-  }
-
-  panel->tween = std::make_unique<UIAnimTween>();
-  panel->tween->UIObjectTransform = box;
-  panel->tween->_type = UIAnimTween::AnimType::scale;
-  panel->tween->StartValue = {0, 0};
-  panel->tween->EndValue = {1, 1};
-  panel->tween->duration = 0.25f;
-  panel->tween->_ease = engine::Ease::OutBack;
-  panel->tween->Snap(false);
-  return {box, t};
-}
-
-Button* CloseCross(UIPanelBack* panel, Image* box) {
-  Vec2 corner{box->size.x * 0.5f - 34, -box->size.y * 0.5f + 34};
-  return TapButton(box, "close", "art/close.svg", {76, 76}, corner, [panel] { panel->HideUI(); });
-}
-
 // ---- the shop panel
 
 std::unique_ptr<DrillStoreCell> MakeStoreCell() {
@@ -137,9 +52,9 @@ std::unique_ptr<DrillStoreCell> MakeStoreCell() {
   c->DrillImage = Picture(c, "drill", "", {168, 168}, {-190, -2});
   auto* badge = Picture(c, "badge", "art/level_badge.svg", {58, 58}, {-118, 70});
   VxLabel* lv = Label(badge, "lv", 26, {58, 58}, {0, 1});
-  c->DrillNameLabel = Label(c, "name", 28, {360, 48}, {100, -72}, kInk, false, TextAlign::Left);
+  c->DrillNameLabel = Label(c, "name", 28, {360, 48}, {100, -72}, {.colour = kInk, .align = TextAlign::Left, .outline = false});
   Picture(c, "earnCoin", "art/coin.svg", {36, 36}, {-62, -24});
-  c->DrillEarnLabel = Label(c, "earning", 28, {320, 40}, {124, -24}, Color::Rgb(0x7a5210), false, TextAlign::Left);
+  c->DrillEarnLabel = Label(c, "earning", 28, {320, 40}, {124, -24}, {.colour = Color::Rgb(0x7a5210), .align = TextAlign::Left, .outline = false});
 
   auto buy = [c] { c->PurchaseBtnClicked(); };
   const Vec2 btnPos{118, 58};
@@ -175,7 +90,7 @@ std::unique_ptr<DrillStoreCell> MakeStoreCell() {
 
 DrillStoreControl* BuildShopPanel(Node* root) {
   auto* panel = root->Add<DrillStoreControl>();
-  Frame f = MakeFrame(panel, {660, 1080}, {360, 650}, "");
+  PanelFrame f = MakeFrame(panel, {660, 1080}, {360, 650}, "");
   // The shop's title is its one tab.
   auto* tab = f.box->Add<StoreToggleBtn>("tab", Vec2{300, 100});
   tab->localPosition = {0, -468};
@@ -190,9 +105,9 @@ DrillStoreControl* BuildShopPanel(Node* root) {
 
   auto* purse = Plate(f.box, "purse", {560, 64}, {0, -380}, Color::Rgb(0x24304f), 32);
   Picture(purse, "coin", "art/coin.svg", {48, 48}, {-240, 0});
-  panel->GoldLabel = Label(purse, "gold", 32, {200, 50}, {-110, 0}, kGoldInk, true, TextAlign::Left);
+  panel->GoldLabel = Label(purse, "gold", 32, {200, 50}, {-110, 0}, {.colour = kGoldInk, .align = TextAlign::Left});
   Picture(purse, "gem", "art/gem.svg", {48, 48}, {60, 0});
-  panel->GemLabel = Label(purse, "gem", 32, {160, 50}, {170, 0}, kGemInk, true, TextAlign::Left);
+  panel->GemLabel = Label(purse, "gem", 32, {160, 50}, {170, 0}, {.colour = kGemInk, .align = TextAlign::Left});
 
   auto* list = f.box->Add<engine::RecyclingList>("list", Vec2{600, 830});
   list->localPosition = {0, 85};
@@ -256,11 +171,11 @@ DrillBuyControl* BuildBottomBar(Node* bar, DrillStoreControl* shop) {
 
 MultiDrillPurchaseControl* BuildMultiDrillPanel(Node* root) {
   auto* panel = root->Add<MultiDrillPurchaseControl>();
-  Frame f = MakeFrame(panel, {580, 640}, {360, 620}, Text("freeDrill"));
+  PanelFrame f = MakeFrame(panel, {580, 640}, {360, 620}, Text("freeDrill"));
   CloseCross(panel, f.box);
   Picture(f.box, "glow", "art/burst.svg", {300, 300}, {0, -40});
   panel->DrillImage = Picture(f.box, "drill", "", {220, 220}, {0, -40});
-  panel->DrillCountLabel = Label(f.box, "count", 64, {200, 80}, {120, 60}, kGoldInk);
+  panel->DrillCountLabel = Label(f.box, "count", 64, {200, 80}, {120, 60}, {.colour = kGoldInk});
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 110}, {0, 210}, [panel] { panel->AdShowBtnClicked(); });
   auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {66, 66}, {-110, -3});
   Label(ad, "label", 32, {230, 70}, {30, -3})->SetText(Text("adShow"));
@@ -270,7 +185,7 @@ MultiDrillPurchaseControl* BuildMultiDrillPanel(Node* root) {
 
 MaxDrillUpEffectUIControl* BuildMaxDrillPanel(Node* root) {
   auto* panel = root->Add<MaxDrillUpEffectUIControl>();
-  Frame f = MakeFrame(panel, {600, 760}, {360, 620}, Text("maxDrillTitle"));
+  PanelFrame f = MakeFrame(panel, {600, 760}, {360, 620}, Text("maxDrillTitle"));
   panel->TitleLabel = f.title;
   const Vec2 c{0, -40};
   panel->Center = f.box->Add<Node>("center");
@@ -284,7 +199,7 @@ MaxDrillUpEffectUIControl* BuildMaxDrillPanel(Node* root) {
   panel->BeforeDrillImage = before1;
   panel->BeforeDrillImage2 = before2;
   panel->MaxDrillImage = Picture(f.box, "drill", "", {240, 240}, c);
-  panel->DrillNameLabel = Label(f.box, "name", 30, {540, 56}, {0, 190}, kTitleInk, false);
+  panel->DrillNameLabel = Label(f.box, "name", 30, {540, 56}, {0, 190}, {.colour = kTitleInk, .outline = false});
   panel->CloseBtnObject = CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 290}, Text("close"), [panel] { panel->HideUI(); });
   burst->SetActive(false);
   panel->CloseBtnObject->SetActive(false);
@@ -293,7 +208,7 @@ MaxDrillUpEffectUIControl* BuildMaxDrillPanel(Node* root) {
 
 LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
   auto* panel = root->Add<LvUpEffectUIControl>();
-  Frame f = MakeFrame(panel, {620, 700}, {360, 620}, Text("lvUpTitle"));
+  PanelFrame f = MakeFrame(panel, {620, 700}, {360, 620}, Text("lvUpTitle"));
   Picture(f.box, "glow", "art/burst.svg", {300, 300}, {0, -130});
   auto* badge = Picture(f.box, "badge", "art/level_badge.svg", {170, 170}, {0, -130});
   panel->LvLabel = Label(badge, "level", 72, {170, 170}, {0, 4});
@@ -304,7 +219,7 @@ LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
     Picture(slot, "frame", "art/cell.svg", {120, 120}, {0, -10});
     slot->RewardItemImage = Picture(slot, "item", "", {84, 84}, {0, -12});
     slot->AddedDrillCountObject = Picture(slot, "drillCount", "art/icon_drillcount.svg", {92, 92}, {0, -12});
-    slot->RewardCount = Label(slot, "count", 30, {140, 40}, {0, 74}, kInk, false);
+    slot->RewardCount = Label(slot, "count", 30, {140, 40}, {0, 74}, {.colour = kInk, .outline = false});
     slot->EffectObject->SetActive(false);
     slot->SetActive(false);
     panel->effectObjects.push_back(slot);
@@ -330,11 +245,11 @@ LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
 
 StageUpEffectUIControl* BuildStageUpPanel(Node* root) {
   auto* panel = root->Add<StageUpEffectUIControl>();
-  Frame f = MakeFrame(panel, {580, 520}, {360, 600}, Text("newStageTitle"));
+  PanelFrame f = MakeFrame(panel, {580, 520}, {360, 600}, Text("newStageTitle"));
   Picture(f.box, "glow", "art/burst.svg", {280, 280}, {0, -10});
-  Label(f.box, "caption", 36, {500, 50}, {0, -80}, kTitleInk, false)->SetText(Text("earningUp"));
+  Label(f.box, "caption", 36, {500, 50}, {0, -80}, {.colour = kTitleInk, .outline = false})->SetText(Text("earningUp"));
   Picture(f.box, "coin", "art/coin.svg", {90, 90}, {-150, 10});
-  panel->EarningUpLabel = Label(f.box, "value", 72, {320, 100}, {40, 10}, kGoldInk);
+  panel->EarningUpLabel = Label(f.box, "value", 72, {320, 100}, {40, 10}, {.colour = kGoldInk});
   CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 160}, TextUnit::OK(), [panel] { panel->HideUI(); });
   return panel;
 }
@@ -343,23 +258,17 @@ StageUpEffectUIControl* BuildStageUpPanel(Node* root) {
 
 ShopScene BuildShop(Node* root, Node* data) {
   ShopScene out;
-  out.storeData = &data->Add<Component<DrillStoreData>>("DrillStoreData")->value;
+  data->Add<Component<DrillStoreData>>("DrillStoreData");
   root->Add<ADControlDummy>();
 
   DrillStoreControl* shop = BuildShopPanel(root);
   Node* bar = root->Find("bottombar");
-  out.quickBuy = BuildBottomBar(bar, shop);
+  BuildBottomBar(bar, shop);
   MultiDrillPurchaseControl* multi = BuildMultiDrillPanel(root);
   MaxDrillUpEffectUIControl* maxDrill = BuildMaxDrillPanel(root);
   LvUpEffectUIControl* lvUp = BuildLevelUpPanel(root);
   StageUpEffectUIControl* stageUp = BuildStageUpPanel(root);
   out.panels = {shop, multi, maxDrill, lvUp, stageUp};
-
-  // Once every component is made (the discount included), the strip shows today's prices.
-  if (MainController* controller = MainController::current) {
-    DrillBuyControl* quickBuy = out.quickBuy;
-    controller->afterSetDrills.push_back([quickBuy] { quickBuy->RefreshPrices(); });
-  }
   return out;
 }
 

@@ -6,15 +6,11 @@
 
 #include <vector>
 
-class DrillBuyControl;
-class DrillStoreData;
 class UIPanelBack;
 
 namespace scenes {
 
 struct ShopScene {
-  DrillStoreData* storeData = nullptr;
-  DrillBuyControl* quickBuy = nullptr;
   // For the panel stack, in the order the back key looks at them.
   std::vector<UIPanelBack*> panels;
 };

@@ -2,7 +2,7 @@
 
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
-#include "bonus/ADControlDummy.h"
+#include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillImageContainer.h"
@@ -19,15 +19,6 @@ using engine::Color;
 
 DrillBuyBtn::DrillBuyBtn(std::string name, engine::Vec2 sz) : engine::Button(std::move(name), {}, sz) {
   onClick.Add([this] { BuyBtnClicked(); });
-}
-
-DrillBuyBtn::~DrillBuyBtn() {
-  if (eventAdded) {
-    if (CurrencyData* c = CurrencyData::current) c->Gold->DataChangeEvent.Remove(goldToken_);
-    // The purchase-count event is static: it outlives every button.
-    DrillStoreData::purchaseCountChangeEvent.Remove(countToken_);
-  }
-  if (ADControlDummy* ad = ADControlDummy::current; ad && adToken_) ad->reachabilityChangeEvent.Remove(adToken_);
 }
 
 void DrillBuyBtn::SetData(const DrillStatic& data) {
@@ -59,11 +50,12 @@ void DrillBuyBtn::Refresh() {
 void DrillBuyBtn::addEvent() {
   if (eventAdded || !CurrencyData::current) return;
   eventAdded = true;
-  goldToken_ = CurrencyData::current->Gold->DataChangeEvent.Add([this](const BigInt& gold) { GoldCheckEvent(gold); });
-  countToken_ = DrillStoreData::purchaseCountChangeEvent.Add([this](int32_t val, const std::any& lv) {
+  events_.push_back(CurrencyData::current->Gold->DataChangeEvent.Subscribe([this](const BigInt& gold) { GoldCheckEvent(gold); }));
+  // The purchase-count event is static: it outlives every button.
+  events_.push_back(DrillStoreData::purchaseCountChangeEvent.Subscribe([this](int32_t val, const std::any& lv) {
     if (const int* level = std::any_cast<int>(&lv)) PurchaseCountCheckEvent(val, *level);
-  });
-  if (ADControlDummy* ad = ADControlDummy::current) adToken_ = ad->reachabilityChangeEvent.Add([this](bool) { Refresh(); });
+  }));
+  if (ADControlDummy* ad = ADControlDummy::current) events_.push_back(ad->reachabilityChangeEvent.Subscribe([this](bool) { Refresh(); }));
 }
 
 void DrillBuyBtn::GoldCheckEvent(const BigInt& gold) {

@@ -22,7 +22,6 @@ class DrillBuyBtn : public engine::Button {
   static constexpr engine::Color transparent{1, 1, 1, 0.7f};
 
   DrillBuyBtn(std::string name, engine::Vec2 size);
-  ~DrillBuyBtn() override;
 
   engine::Image* DrillImage = nullptr;
   VxLabel* GoldAmountLabel = nullptr;
@@ -52,7 +51,5 @@ class DrillBuyBtn : public engine::Button {
   void setDisable(bool ok);
   void Refresh();
   std::optional<SecureInt> __drillLv;
-  engine::Event<const BigInt&>::Token goldToken_ = 0;
-  engine::Event<int32_t, std::any>::Token countToken_ = 0;
-  engine::Event<bool>::Token adToken_ = 0;
+  engine::Subscriptions events_;
 };

@@ -4,40 +4,35 @@
 #include "balance/FormulaData.h"
 #include "drills/DrillData.h"
 #include "engine/core/Log.h"
-#include "engine/scene/App.h"
 #include "shop/DrillBuyBtn.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
 #include <cmath>
 
-DrillBuyControl::DrillBuyControl() : engine::Behaviour("DrillBuyControl") {
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "quickBuy", [this] {
-      nlohmann::json buttons = nlohmann::json::array();
-      for (DrillBuyBtn* b : buyBtns) {
-        buttons.push_back({{"level", b->_drillLv()},
-                           {"price", b->price.ToString()},
-                           {"priceText", b->GoldAmountLabel ? b->GoldAmountLabel->GetText() : ""},
-                           {"free", b->isFree},
-                           {"disabled", b->isDisable},
-                           {"active", b->activeSelf()}});
-      }
-      nlohmann::json out = {{"buttons", buttons},
-                            {"topArrow", TopArrow && TopArrow->activeSelf()},
-                            {"bottomArrow", BottomArrow && BottomArrow->activeSelf()}};
-      if (scrollView) {
-        out["position"] = scrollView->verticalNormalizedPosition();
-        out["snapping"] = scrollView->snapping;
-        // The button in the middle of the strip: the one a tap on the strip presses.
-        float pitch = buttonPitch > 0 ? buttonPitch : 1;
-        int fromTop = static_cast<int>(std::lround(scrollView->scrollPosition() / pitch));
-        int j = static_cast<int>(buyBtns.size()) - 1 - fromTop;
-        if (j >= 0 && j < static_cast<int>(buyBtns.size())) out["shown"] = buyBtns[static_cast<size_t>(j)]->_drillLv();
-      }
-      return out;
-    });
+DrillBuyControl::DrillBuyControl() : engine::Behaviour("DrillBuyControl") {}
+
+nlohmann::json DrillBuyControl::StateJson() const {
+  nlohmann::json buttons = nlohmann::json::array();
+  for (DrillBuyBtn* b : buyBtns) {
+    buttons.push_back({{"level", b->_drillLv()},
+                       {"price", b->price.ToString()},
+                       {"priceText", b->GoldAmountLabel ? b->GoldAmountLabel->GetText() : ""},
+                       {"free", b->isFree},
+                       {"disabled", b->isDisable},
+                       {"active", b->activeSelf()}});
   }
+  nlohmann::json out = {{"buttons", buttons}, {"topArrow", TopArrow && TopArrow->activeSelf()}, {"bottomArrow", BottomArrow && BottomArrow->activeSelf()}};
+  if (scrollView) {
+    out["position"] = scrollView->verticalNormalizedPosition();
+    out["snapping"] = scrollView->snapping;
+    // The button in the middle of the strip: the one a tap on the strip presses.
+    float pitch = buttonPitch > 0 ? buttonPitch : 1;
+    int fromTop = static_cast<int>(std::lround(scrollView->scrollPosition() / pitch));
+    int j = static_cast<int>(buyBtns.size()) - 1 - fromTop;
+    if (j >= 0 && j < static_cast<int>(buyBtns.size())) out["shown"] = buyBtns[static_cast<size_t>(j)]->_drillLv();
+  }
+  return out;
 }
 
 void DrillBuyControl::Awake() {

@@ -8,6 +8,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ScrollView.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +50,8 @@ class DrillBuyControl : public engine::Behaviour, public engine::Current<DrillBu
   void SetSnap(bool on);
 
   void Awake() override;
+
+  nlohmann::json StateJson() const;
 
  private:
   DrillBuyBtn* AddButton();

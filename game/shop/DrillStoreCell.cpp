@@ -2,7 +2,7 @@
 
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
-#include "bonus/ADControlDummy.h"
+#include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillData.h"
@@ -20,14 +20,6 @@
 using engine::Color;
 
 DrillStoreCell::DrillStoreCell() : engine::Node("cell") {}
-
-DrillStoreCell::~DrillStoreCell() {
-  if (CurrencyData* c = CurrencyData::current; c && eventAdded) {
-    c->Gold->DataChangeEvent.Remove(goldToken_);
-    c->Fairystone->DataChangeEvent.Remove(gemToken_);
-  }
-  if (ADControlDummy* ad = ADControlDummy::current; ad && adToken_) ad->reachabilityChangeEvent.Remove(adToken_);
-}
 
 DrillStoreCell::Stat DrillStoreCell::KindFor(int L, int m, int freeDrillLv) {
   Stat s;
@@ -116,9 +108,9 @@ void DrillStoreCell::addEvent() {
   if (eventAdded || !CurrencyData::current) return;
   eventAdded = true;
   CurrencyData& c = *CurrencyData::current;
-  goldToken_ = c.Gold->DataChangeEvent.Add([this](const BigInt& v) { checkGoldEvent(v); });
-  gemToken_ = c.Fairystone->DataChangeEvent.Add([this](int32_t v) { CheckFairystone(v); });
-  if (ADControlDummy* ad = ADControlDummy::current) adToken_ = ad->reachabilityChangeEvent.Add([this](bool online) { SetAdLook(online); });
+  events_.push_back(c.Gold->DataChangeEvent.Subscribe([this](const BigInt& v) { checkGoldEvent(v); }));
+  events_.push_back(c.Fairystone->DataChangeEvent.Subscribe([this](int32_t v) { CheckFairystone(v); }));
+  if (ADControlDummy* ad = ADControlDummy::current) events_.push_back(ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); }));
 }
 
 void DrillStoreCell::checkGoldEvent(const BigInt& gold) {

@@ -25,7 +25,6 @@ class DrillStoreCell : public engine::Node {
   static constexpr engine::Color transparent{1, 1, 1, 0.7f};
 
   DrillStoreCell();
-  ~DrillStoreCell() override;
 
   engine::Image* DrillImage = nullptr;
   VxLabel* DrillNameLabel = nullptr;
@@ -70,7 +69,5 @@ class DrillStoreCell : public engine::Node {
   void Tint(engine::Image* image, bool disabled);
   void Tint(VxLabel* label, bool disabled);
   std::optional<SecureInt> __drillLv;
-  engine::Event<const BigInt&>::Token goldToken_ = 0;
-  engine::Event<int32_t>::Token gemToken_ = 0;
-  engine::Event<bool>::Token adToken_ = 0;
+  engine::Subscriptions events_;
 };

@@ -1,56 +1,51 @@
 #include "shop/DrillStoreControl.h"
-#include "shop/DrillStoreData.h"
-#include "startup/GameTimer.h"
-#include "board/MergeControl.h"
 
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
+#include "board/MergeControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillData.h"
 #include "engine/core/Log.h"
-#include "engine/scene/App.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreCell.h"
+#include "shop/DrillStoreData.h"
+#include "startup/GameTimer.h"
 #include "text/NumberFormat.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
 
-DrillStoreControl::DrillStoreControl() : UIPanelBack("shopPanel") {
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "shopPanel", [this] {
-      nlohmann::json cells = nlohmann::json::array();
-      if (scroller) {
-        for (auto [index, node] : scroller->VisibleCells()) {
-          auto* cell = static_cast<DrillStoreCell*>(node);
-          nlohmann::json c = {{"node", cell->name()},
-                              {"level", cell->_drillLv()},
-                              {"kind", DrillStoreCell::KindName(cell->currentStat)},
-                              {"name", cell->DrillNameLabel->GetText()},
-                              {"earning", cell->DrillEarnLabel->GetText()}};
-          if (cell->currentStat == DrillStoreCell::Stat::gold) {
-            c["price"] = cell->price.ToString();
-            c["priceText"] = cell->GoldAmountLabel->GetText();
-            c["disabled"] = cell->disable;
-          } else if (cell->currentStat == DrillStoreCell::Stat::fairystone) {
-            c["price"] = cell->fairystoneAmount;
-            c["disabled"] = cell->disableF;
-          }
-          c["sale"] = cell->SaleObject->activeSelf() ? nlohmann::json(cell->SaleLabel->GetText()) : nlohmann::json();
-          cells.push_back(std::move(c));
-        }
-      }
-      return nlohmann::json{{"open", NowThisPanelShow},
-                            {"freeDrillLv", FreeDrillLv},
-                            {"badge", FreeDrillBadge && FreeDrillBadge->activeSelf()},
-                            {"cellCount", scroller ? scroller->cellCount() : 0},
-                            {"scroll", scroller ? scroller->scrollPosition() : 0.f},
-                            {"cells", cells}};
-    });
-  }
-}
+DrillStoreControl::DrillStoreControl() : UIPanelBack("shopPanel") {}
 
-DrillStoreControl::~DrillStoreControl() { RemoveEvent(); }
+nlohmann::json DrillStoreControl::StateJson() const {
+  nlohmann::json cells = nlohmann::json::array();
+  if (scroller) {
+    for (auto [index, node] : scroller->VisibleCells()) {
+      auto* cell = static_cast<DrillStoreCell*>(node);
+      nlohmann::json c = {{"node", cell->name()},
+                          {"level", cell->_drillLv()},
+                          {"kind", DrillStoreCell::KindName(cell->currentStat)},
+                          {"name", cell->DrillNameLabel->GetText()},
+                          {"earning", cell->DrillEarnLabel->GetText()}};
+      if (cell->currentStat == DrillStoreCell::Stat::gold) {
+        c["price"] = cell->price.ToString();
+        c["priceText"] = cell->GoldAmountLabel->GetText();
+        c["disabled"] = cell->disable;
+      } else if (cell->currentStat == DrillStoreCell::Stat::fairystone) {
+        c["price"] = cell->fairystoneAmount;
+        c["disabled"] = cell->disableF;
+      }
+      c["sale"] = cell->SaleObject->activeSelf() ? nlohmann::json(cell->SaleLabel->GetText()) : nlohmann::json();
+      cells.push_back(std::move(c));
+    }
+  }
+  return {{"open", NowThisPanelShow},
+          {"freeDrillLv", FreeDrillLv},
+          {"badge", FreeDrillBadge && FreeDrillBadge->activeSelf()},
+          {"cellCount", scroller ? scroller->cellCount() : 0},
+          {"scroll", scroller ? scroller->scrollPosition() : 0.f},
+          {"cells", cells}};
+}
 
 void DrillStoreControl::Awake() {
   if (FreeDrillBadge) FreeDrillBadge->SetActive(false);
@@ -80,19 +75,15 @@ void DrillStoreControl::AddEvent() {
   if (eventAdded || !CurrencyData::current) return;
   eventAdded = true;
   CurrencyData& c = *CurrencyData::current;
-  goldToken_ = c.Gold->DataChangeEvent.Add([this](const BigInt& v) { SetGold(v); });
-  gemToken_ = c.Fairystone->DataChangeEvent.Add([this](int32_t v) { SetGem(v); });
+  purse_.push_back(c.Gold->DataChangeEvent.Subscribe([this](const BigInt& v) { SetGold(v); }));
+  purse_.push_back(c.Fairystone->DataChangeEvent.Subscribe([this](int32_t v) { SetGem(v); }));
   SetGold(c.Gold->val());
   SetGem(c.Fairystone->val());
 }
 
 void DrillStoreControl::RemoveEvent() {
-  if (!eventAdded) return;
   eventAdded = false;
-  if (CurrencyData* c = CurrencyData::current) {
-    c->Gold->DataChangeEvent.Remove(goldToken_);
-    c->Fairystone->DataChangeEvent.Remove(gemToken_);
-  }
+  purse_.clear();
 }
 
 void DrillStoreControl::SetGold(const BigInt& gold) {
@@ -108,6 +99,14 @@ void DrillStoreControl::TakeFreeDrill(int lv) {
   DrillStoreData::current->FreeDrillTimeStamp->val(GameTimer::TimeStamp());
   if (FreeDrillBadge) FreeDrillBadge->SetActive(false);
   FreeDrillLv = -1;
+}
+
+void DrillStoreControl::FreeDrillCheck(bool due) {
+  if (!due) {
+    FreeDrillLv = -1;
+  } else if (FreeDrillLv < 0) {
+    ShowFreeDrill();
+  }
 }
 
 void DrillStoreControl::ShowFreeDrill() {

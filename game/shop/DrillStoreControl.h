@@ -8,6 +8,8 @@
 #include "ui/UIPanelBack.h"
 #include "values/BigInt.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 
@@ -23,7 +25,6 @@ class DrillStoreControl : public UIPanelBack, public engine::RecyclingList::Data
   static constexpr double kLoadDelay = 0.3;
 
   DrillStoreControl();
-  ~DrillStoreControl() override;
 
   engine::RecyclingList* scroller = nullptr;
   // Makes a new cell view for the list to recycle (the cell template).
@@ -36,6 +37,9 @@ class DrillStoreControl : public UIPanelBack, public engine::RecyclingList::Data
 
   void Show();
   void ShowFreeDrill();
+  // The shop data's free-drill check on a clock tick: an offer that is not due is withdrawn,
+  // a due one is shown unless one already stands.
+  void FreeDrillCheck(bool due);
   // The advertised free drill of level `lv` was granted (from this panel or the quick-buy
   // strip): one boxed drill for the board, the offer's timer restarts and the offer ends.
   void TakeFreeDrill(int lv);
@@ -47,12 +51,13 @@ class DrillStoreControl : public UIPanelBack, public engine::RecyclingList::Data
 
   void Awake() override;
 
+  nlohmann::json StateJson() const;
+
  private:
   void AddEvent();
   void RemoveEvent();
   void SetGold(const BigInt& gold);
   void SetGem(int gem);
-  engine::Event<const BigInt&>::Token goldToken_ = 0;
-  engine::Event<int32_t>::Token gemToken_ = 0;
+  engine::Subscriptions purse_;
   engine::Scheduler::Id loadCall_ = 0;
 };

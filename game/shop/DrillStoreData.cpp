@@ -1,14 +1,11 @@
 #include "shop/DrillStoreData.h"
 
 #include "balance/FormulaData.h"
-#include "drills/CurrencyData.h"
 #include "board/MergeControl.h"
+#include "drills/CurrencyData.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "engine/core/Log.h"
-#include "engine/scene/App.h"
-#include "shop/DrillStoreControl.h"
-#include "shop/MultiDrillPurchaseControl.h"
 #include "startup/GameTimer.h"
 
 #include <algorithm>
@@ -19,12 +16,6 @@ namespace {
 int64_t Since(int32_t now, int32_t then) { return int64_t{now} - int64_t{then}; }
 
 }  // namespace
-
-DrillStoreData::~DrillStoreData() {
-  // The clock's event outlives the scene; a handler left behind would call a dead object.
-  if (timeToken_) GameTimer::timeEvent.Remove(timeToken_);
-  if (auto* app = engine::App::current) app->RemoveStateProviders(this);
-}
 
 void DrillStoreData::MakeData() {
   DrillPurchaseCounts.clear();
@@ -40,30 +31,25 @@ void DrillStoreData::MakeData() {
   if (FreeDrillTimeStamp->val() == 0) FreeDrillTimeStamp->val(now);
   if (FreeGoldTimestamp->val() == 0) FreeGoldTimestamp->val(now);
   addEvent();
+}
 
-  if (auto* app = engine::App::current) {
-    app->RemoveStateProviders(this);
-    app->AddStateProvider(this, "shop", [this] {
-      nlohmann::json counts = nlohmann::json::array();
-      for (const auto& c : DrillPurchaseCounts) counts.push_back(c->val());
-      auto* panel = DrillStoreControl::current.get();
-      return nlohmann::json{{"purchaseCounts", counts},
-                            {"freeDrillTime", FreeDrillTimeStamp->val()},
-                            {"freeGoldTime", FreeGoldTimestamp->val()},
-                            {"goldBox", isGoldbox},
-                            {"freeDrillLv", panel ? panel->FreeDrillLv : -1},
-                            {"multiDrill",
-                             {{"count", PurchaseCountForMultiDrill->val()},
-                              {"offers", MultyDrillGetCount->val()},
-                              {"windowStart", MultyDrillGetTime->val()}}}};
-    });
-  }
+nlohmann::json DrillStoreData::StateJson() const {
+  if (!FreeDrillTimeStamp) return nullptr;  // not made yet
+  nlohmann::json counts = nlohmann::json::array();
+  for (const auto& c : DrillPurchaseCounts) counts.push_back(c->val());
+  return {{"purchaseCounts", counts},
+          {"freeDrillTime", FreeDrillTimeStamp->val()},
+          {"freeGoldTime", FreeGoldTimestamp->val()},
+          {"goldBox", isGoldbox},
+          {"multiDrill",
+           {{"count", PurchaseCountForMultiDrill->val()}, {"offers", MultyDrillGetCount->val()}, {"windowStart", MultyDrillGetTime->val()}}}};
 }
 
 void DrillStoreData::addEvent() {
   if (eventAdded) return;
   eventAdded = true;
-  timeToken_ = GameTimer::timeEvent.Add([this](int32_t t) { freeDrillTimeCheck(t); });
+  // The clock's event outlives the scene: the subscription goes with this component.
+  clock_ = GameTimer::timeEvent.Subscribe([this](int32_t t) { freeDrillTimeCheck(t); });
 }
 
 VxSecureInt& DrillStoreData::GetCountPerLv(int lv) {
@@ -97,7 +83,7 @@ void DrillStoreData::AddPurchaseCountForMultiDrill(int lv) {
   PurchaseCountForMultiDrill->val(0);
   // Counted as made when it opens, whether or not the player takes it.
   MultyDrillGetCount->val(MultyDrillGetCount->val() + 1);
-  if (MultiDrillPurchaseControl::current) MultiDrillPurchaseControl::current->Show(lv, MultiDrillCount(lv, m));
+  multiDrillOfferEvent.Raise(lv, MultiDrillCount(lv, m));
 }
 
 bool DrillStoreData::BuyWithGold(int lv, const BigInt& price, bool boxed) {
@@ -112,19 +98,20 @@ bool DrillStoreData::BuyWithGold(int lv, const BigInt& price, bool boxed) {
   return true;
 }
 
+bool DrillStoreData::TakeGoldBox() {
+  if (!isGoldbox) return false;
+  GoldBoxGet();
+  return true;
+}
+
 void DrillStoreData::GoldBoxGet() {
   isGoldbox = false;
   FreeGoldTimestamp->val(GameTimer::TimeStamp());
 }
 
 void DrillStoreData::freeDrillTimeCheck(int timeStamp) {
-  DrillStoreControl* panel = DrillStoreControl::current;
-  if (panel && DrillData::current && DrillData::current->MaxLv() >= 8) {
-    if (Since(timeStamp, FreeDrillTimeStamp->val()) < FormulaData::AdFreeDrillInterval) {
-      panel->FreeDrillLv = -1;
-    } else if (panel->FreeDrillLv < 0) {
-      panel->ShowFreeDrill();
-    }
+  if (DrillData::current && DrillData::current->MaxLv() >= 8) {
+    freeDrillCheckEvent.Raise(Since(timeStamp, FreeDrillTimeStamp->val()) >= FormulaData::AdFreeDrillInterval);
   }
   if (LvData::current && LvData::current->level() >= 3 &&
       Since(timeStamp, FreeGoldTimestamp->val()) >= FormulaData::AdFreeGoldBoxInterval) {

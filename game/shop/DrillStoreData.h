@@ -5,11 +5,13 @@
 // player level 3) and the 24-hour window of the multi-drill offer, which ten gold purchases
 // of the levels four to seven below the highest drill earn, three times a window at most.
 #include "engine/core/Current.h"
-#include "values/BigInt.h"
 #include "engine/core/Event.h"
+#include "values/BigInt.h"
 #include "values/DataBase.h"
 #include "values/VxInt.h"
 #include "values/VxSecureInt.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -26,8 +28,11 @@ class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
   // Raised after a purchase count changed: the new count and the level (an int in the any).
   static inline DataIntWithObjectDelegate purchaseCountChangeEvent;
 
-  DrillStoreData() = default;
-  ~DrillStoreData();
+  // The data tells, the panels show (scene/ wires them): on every clock tick with the highest
+  // drill at level 8 or more, whether the advertised free drill is due (the shop panel offers
+  // it or withdraws it); and a multi-drill offer earned, with its level and drill count.
+  engine::Event<bool> freeDrillCheckEvent;
+  engine::Event<int, int> multiDrillOfferEvent;
 
   // Element L − 1: gold purchases of level L ("d_s_datalv0" … "d_s_datalv59").
   std::vector<std::unique_ptr<VxSecureInt>> DrillPurchaseCounts;
@@ -47,6 +52,8 @@ class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
   void AddPurchaseCountForMultiDrill(int lv);
   // A boxed drill has taken the gold box: the timer starts again from now.
   void GoldBoxGet();
+  // For a boxed drill entering the board: true (and GoldBoxGet) when the gold box is due.
+  bool TakeGoldBox();
   // A purchase of one drill of level lv for price gold, boxed or not (the shop and the strip):
   // nothing happens unless the purse covers it and the board takes the drill; then the
   // multi-drill offer counts it, the gold is paid and the level's count rises.
@@ -56,9 +63,11 @@ class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
   // 2, 4, 8 or 16 drills for m − 4 … m − 7, else 0.
   static int MultiDrillCount(int lv, int m);
 
+  nlohmann::json StateJson() const;
+
  private:
   void addEvent();
   void freeDrillTimeCheck(int timeStamp);
   void CheckTime(int timestamp);
-  engine::Event<int32_t>::Token timeToken_ = 0;
+  engine::Subscription clock_;
 };

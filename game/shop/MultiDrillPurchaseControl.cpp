@@ -1,28 +1,20 @@
 #include "shop/MultiDrillPurchaseControl.h"
 
-#include "bonus/ADControlDummy.h"
+#include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
 #include "drills/DrillImageContainer.h"
-#include "engine/scene/App.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "ui/VxLabel.h"
 
-MultiDrillPurchaseControl::MultiDrillPurchaseControl() : UIPanelBack("multiDrillPanel") {
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "multiDrillPanel", [this] {
-      return nlohmann::json{{"open", NowThisPanelShow}, {"level", drillLv}, {"count", extraCount},
-                            {"text", DrillCountLabel ? DrillCountLabel->GetText() : ""}};
-    });
-  }
-}
+MultiDrillPurchaseControl::MultiDrillPurchaseControl() : UIPanelBack("multiDrillPanel") {}
 
-MultiDrillPurchaseControl::~MultiDrillPurchaseControl() {
-  if (ADControlDummy* ad = ADControlDummy::current; ad && adToken_) ad->reachabilityChangeEvent.Remove(adToken_);
+nlohmann::json MultiDrillPurchaseControl::StateJson() const {
+  return {{"open", NowThisPanelShow}, {"level", drillLv}, {"count", extraCount}, {"text", DrillCountLabel ? DrillCountLabel->GetText() : ""}};
 }
 
 void MultiDrillPurchaseControl::Start() {
-  if (ADControlDummy* ad = ADControlDummy::current) adToken_ = ad->reachabilityChangeEvent.Add([this](bool online) { SetAdLook(online); });
+  if (ADControlDummy* ad = ADControlDummy::current) online_ = ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
   SetAdLook(ADControlDummy::AdAvailable());
 }
 

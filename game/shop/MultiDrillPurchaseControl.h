@@ -6,6 +6,8 @@
 #include "engine/core/Event.h"
 #include "ui/UIPanelBack.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 class Image;
 }
@@ -14,7 +16,6 @@ class VxLabel;
 class MultiDrillPurchaseControl : public UIPanelBack, public engine::Current<MultiDrillPurchaseControl> {
  public:
   MultiDrillPurchaseControl();
-  ~MultiDrillPurchaseControl() override;
 
   engine::Image* DrillImage = nullptr;
   VxLabel* DrillCountLabel = nullptr;
@@ -28,7 +29,9 @@ class MultiDrillPurchaseControl : public UIPanelBack, public engine::Current<Mul
 
   void Start() override;
 
+  nlohmann::json StateJson() const;
+
  private:
   void SetAdLook(bool online);
-  engine::Event<bool>::Token adToken_ = 0;
+  engine::Subscription online_;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "drills/CurrencyData.h"
 #include "startup/VxGameControl.h"
 #include "values/BigInt.h"
 
@@ -24,15 +23,14 @@ void GameControl::Start() {
 }
 
 void GameControl::AddResource() {
-  if (!VxGameControl::DevMode() || !CurrencyData::current) return;
-  CurrencyData& purse = *CurrencyData::current;
-  if (AddFairystone) purse.Fairystone->AddValue(Fairystone);  // counts as earned
+  if (!VxGameControl::DevMode() || !AddToPurse) return;
+  if (AddFairystone) AddToPurse(Fairystone, BigInt(0));  // counts as earned
   if (AddGold) {
     auto gold = BigInt::Parse(GoldAmount);
     if (!gold) {
       engine::log::Error("GameControl.GoldAmount must be decimal digits, not '{}'", GoldAmount);
       return;
     }
-    purse.Gold->AddValue(*gold);
+    AddToPurse(0, *gold);
   }
 }

@@ -3,7 +3,9 @@
 // fairystone and gold can be added to the purse; the drill records can be reset at start-up.
 #include "engine/core/Current.h"
 #include "engine/scene/Behaviour.h"
+#include "values/BigInt.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ class GameControl : public engine::Behaviour, public engine::Current<GameControl
   bool AddGold = false;
   std::string GoldAmount = "0";
   std::vector<engine::Node*> DevObjects;
+  // Where the resources go: the purse, which sits above start-up (scene/ sets it).
+  std::function<void(int fairystone, const BigInt& gold)> AddToPurse;
 
   void Start() override;
   void AddResource();

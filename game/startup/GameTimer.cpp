@@ -34,3 +34,5 @@ void GameTimer::OnApplicationPause(bool paused) {
   // Back in the foreground the device clock is read again; the tick routine keeps its rhythm.
   if (!paused) setTimeStamp();
 }
+
+nlohmann::json GameTimer::StateJson() const { return {{"gameTimer", _timeStamp}}; }

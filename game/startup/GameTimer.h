@@ -6,6 +6,8 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 
 class GameTimer : public engine::Behaviour, public engine::Current<GameTimer> {
@@ -19,6 +21,7 @@ class GameTimer : public engine::Behaviour, public engine::Current<GameTimer> {
 
   // (local now) − (1970-01-01 00:00 UTC in local time), truncated to 32 bits.
   static int32_t DeviceClockValue();
+  nlohmann::json StateJson() const;
 
   void OnApplicationPause(bool paused) override;
 

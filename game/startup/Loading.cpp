@@ -2,7 +2,7 @@
 
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
-#include "scene/Layout.h"
+#include "ui/Layout.h"
 
 using engine::Color;
 using engine::Image;

@@ -5,12 +5,10 @@
 #include "engine/scene/App.h"
 #include "engine/scene/Widgets.h"
 
-LoadingSceneControl::LoadingSceneControl(int gameScene) : engine::Behaviour("LoadingSceneControl"), gameScene_(gameScene) {
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "loading", [this] {
-      return nlohmann::json{{"fill", progressBar ? progressBar->fillAmount : 0.f}, {"progress", load_ ? load_->progress() : 0.f}};
-    });
-  }
+LoadingSceneControl::LoadingSceneControl(int gameScene) : engine::Behaviour("LoadingSceneControl"), gameScene_(gameScene) {}
+
+nlohmann::json LoadingSceneControl::StateJson() const {
+  return {{"fill", progressBar ? progressBar->fillAmount : 0.f}, {"progress", load_ ? load_->progress() : 0.f}};
 }
 
 void LoadingSceneControl::Start() { StartRoutine(Load()); }

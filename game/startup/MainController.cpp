@@ -1,13 +1,11 @@
 #include "startup/MainController.h"
 
-#include "board/MergeControl.h"
 #include "engine/core/Log.h"
 #include "media/AudioSourcePool.h"
 #include "persistence/DataSaveBinary.h"
 #include "text/TextUnit.h"
 #include "ui/PopUp.h"
 #include "startup/VxMainControl.h"
-#include "ui/MainUIControl.h"
 #include "values/GameData.h"
 
 MainController::MainController() : engine::Behaviour("MainController") {}
@@ -27,7 +25,7 @@ engine::Routine MainController::StartRoutineBody() {
     step.makeData();
   }
   Invoke(0.2, [this] { SetDrills(); });
-  if (MainUIControl::current) MainUIControl::current->addEvent();
+  for (const auto& step : afterMakeData) step();
   if (GameData::current && GameData::current->alreadyUseGame && !GameData::current->alreadyUseGame->val()) {
     GameData::current->alreadyUseGame->val(true);
   }
@@ -35,7 +33,7 @@ engine::Routine MainController::StartRoutineBody() {
 }
 
 void MainController::SetDrills() {
-  if (MergeControl::current) MergeControl::current->SetDrillDatas();
+  for (const auto& step : setDrills) step();
   if (LoadingImage) LoadingImage->SetActive(false);
   for (const auto& step : afterSetDrills) step();
   gameStarted = true;

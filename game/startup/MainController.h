@@ -5,6 +5,8 @@
 #include "engine/core/Current.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +24,11 @@ class MainController : public engine::Behaviour, public engine::Current<MainCont
     std::function<void()> makeData;
   };
   std::vector<Step> makeDataOrder;
-  // Run by SetDrills once the board is filled (the sky, the tutorial).
+  // Run once the components are made (the main display's handlers).
+  std::vector<std::function<void()>> afterMakeData;
+  // SetDrills: these fill the board and set the sky before the loading image goes; then
+  // afterSetDrills run (the tutorial, the quick-buy prices).
+  std::vector<std::function<void()>> setDrills;
   std::vector<std::function<void()>> afterSetDrills;
 
   void Start() override;
@@ -30,6 +36,8 @@ class MainController : public engine::Behaviour, public engine::Current<MainCont
 
   // Frames waited for the save store before the components were built (for tests).
   int framesWaited = 0;
+
+  nlohmann::json StateJson() const { return gameStarted; }
 
  private:
   engine::Routine StartRoutineBody();

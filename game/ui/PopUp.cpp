@@ -4,7 +4,7 @@
 #include "engine/scene/App.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
-#include "scene/Layout.h"
+#include "ui/Layout.h"
 #include "text/TextUnit.h"
 #include "ui/UIPanelControl.h"
 #include "ui/VxLabel.h"
@@ -65,39 +65,35 @@ PopUp::PopUp() : UIPanelBack("popup") {
   tween->duration = 0.22f;
   tween->_ease = engine::Ease::OutCubic;
   tween->Snap(false);
+}
 
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "popup", [this] {
-      nlohmann::json shown;
-      if (NowThisPanelShow) {
-        shown = {{"title", TitleLabel->activeSelf() ? TitleLabel->GetText() : ""},
-                 {"message", ContextLabel->GetText()},
-                 {"buttons", OKBtn->activeSelf() ? nlohmann::json{"ok"} : nlohmann::json{"yes", "no"}}};
-      }
-      return nlohmann::json{{"shown", shown}, {"queue", popupItemQueue.size()}, {"blocking", RestrictArea->activeSelf()}};
-    });
+nlohmann::json PopUp::StateJson() const {
+  nlohmann::json shown;
+  if (NowThisPanelShow) {
+    shown = {{"title", TitleLabel->activeSelf() ? TitleLabel->GetText() : ""},
+             {"message", ContextLabel->GetText()},
+             {"buttons", OKBtn->activeSelf() ? nlohmann::json{"ok"} : nlohmann::json{"yes", "no"}}};
   }
+  return {{"shown", shown}, {"queue", popupItemQueue.size()}, {"blocking", RestrictArea->activeSelf()}};
 }
 
 void PopUp::Show(const std::string& title, const std::string& context, const std::string& ok, std::function<void()> callback) {
-  if (!current) return;
-  PopUpItem item{title, context, {}, {}, ok, nullptr, nullptr, std::move(callback)};
-  if (current->NowThisPanelShow || current->opening_) {
-    current->popupItemQueue.push_back(std::move(item));
-    return;
-  }
-  current->Present(item);
+  if (current) current->Request({title, context, {}, {}, ok, nullptr, nullptr, std::move(callback)});
 }
 
 void PopUp::Show(const std::string& title, const std::string& context, const std::string& yes, std::function<void()> yesCallback,
                  const std::string& no, std::function<void()> noCallback) {
-  if (!current) return;
-  PopUpItem item{title, context, yes, no, std::nullopt, std::move(yesCallback), std::move(noCallback), nullptr};
-  if (current->NowThisPanelShow || current->opening_) {
-    current->popupItemQueue.push_back(std::move(item));
+  if (current) current->Request({title, context, yes, no, std::nullopt, std::move(yesCallback), std::move(noCallback), nullptr});
+}
+
+void PopUp::Request(PopUpItem item) {
+  // While one is shown, opening or closing, later requests wait their turn: one shown in the
+  // closing gap would be covered by the next queued one, and its answer lost.
+  if (NowThisPanelShow || opening_ || closing_) {
+    popupItemQueue.push_back(std::move(item));
     return;
   }
-  current->Present(item);
+  Present(item);
 }
 
 void PopUp::ServerError(const std::string& errorMessage) {
@@ -190,10 +186,12 @@ void PopUp::BackAction() {
   }
   _isBtnClicked = false;
   ClearActions();
+  closing_ = true;
   Invoke(0.3, [this] { hide(); });
 }
 
 void PopUp::hide() {
+  closing_ = false;
   popUpHideEvent.Raise();
   AudioSourcePool::AudioPlay(SfxEffect::popup);
   if (popupItemQueue.empty()) {

@@ -6,6 +6,8 @@
 #include "engine/core/Event.h"
 #include "ui/UIPanelBack.h"
 
+#include <nlohmann/json.hpp>
+
 #include <deque>
 #include <functional>
 #include <optional>
@@ -62,6 +64,7 @@ class PopUp : public UIPanelBack, public engine::Current<PopUp> {
   void YESBtnClicked();
   void NOBtnClicked();
   void GoToShopBtnClicked() { hide(); }
+  nlohmann::json StateJson() const;
 
  private:
   void Present(const PopUpItem& item);
@@ -70,4 +73,6 @@ class PopUp : public UIPanelBack, public engine::Current<PopUp> {
   void hide();
   void ClearActions();
   bool opening_ = false;  // presented, waiting for a back-key action to end before it opens
+  bool closing_ = false;  // answered, in the gap before the next request may show
+  void Request(PopUpItem item);
 };

@@ -1,7 +1,7 @@
 #include "ui/UIPanelControl.h"
 
 #include "engine/core/Settings.h"
-#include "engine/platform/QuitHelper.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/App.h"
 #include "persistence/DataSaveBinary.h"
 #include "text/TextUnit.h"
@@ -10,15 +10,14 @@
 
 UIPanelControl::UIPanelControl() : engine::Behaviour("UIPanelControl") {
   StrongBackBtnRestrict = engine::Settings::Get().GetBool("UIPanelControl.StrongBackBtnRestrict");
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "panels", [this] {
-      nlohmann::json open = nlohmann::json::array();
-      for (UIPanelBack* p : panels) {
-        if (p && p->NowThisPanelShow) open.push_back({{"name", p->name()}, {"order", p->DrillDownOrder}});
-      }
-      return nlohmann::json{{"open", open}, {"currentOrder", currentOrder}, {"backAction", NowBackBtnAction}, {"backRestrict", NowBackBtnRestrict}};
-    });
+}
+
+nlohmann::json UIPanelControl::StateJson() const {
+  nlohmann::json open = nlohmann::json::array();
+  for (UIPanelBack* p : panels) {
+    if (p && p->NowThisPanelShow) open.push_back({{"name", p->name()}, {"order", p->DrillDownOrder}});
   }
+  return {{"open", open}, {"currentOrder", currentOrder}, {"backAction", NowBackBtnAction}, {"backRestrict", NowBackBtnRestrict}};
 }
 
 void UIPanelControl::HideCurrentPanelBack() {
@@ -76,9 +75,9 @@ void UIPanelControl::BackBtnBase() {
 
 void UIPanelControl::ApplicationQuit() {
   if (DataSaveBinary::current) DataSaveBinary::current->SaveData();
-#if defined(__ANDROID__)
-  engine::android::QuitHelperExit();
-#else
+  // The Android plug-in ends the process itself; without it, or when it fails, the
+  // application quits through the platform rather than staying open after its quit save.
+  auto& helper = engine::Platform::Get().quitHelper;
+  if (helper && helper()) return;
   if (auto* app = engine::App::current) app->Quit();
-#endif
 }

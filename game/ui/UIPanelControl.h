@@ -4,6 +4,8 @@
 #include "engine/core/Current.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 class UIPanelBack;
@@ -29,6 +31,7 @@ class UIPanelControl : public engine::Behaviour, public engine::Current<UIPanelC
   void BackBtnReset() { NowBackBtnAction = false; }
 
   void Update() override;
+  nlohmann::json StateJson() const;
 
  private:
   void BackBtnBase();

@@ -3,10 +3,8 @@
 #include "text/Localize.h"
 
 VxLabel::VxLabel(std::string name, float fs) : engine::Text(std::move(name), {}, fs) {
-  token_ = Localize::LocalChangeEvent.Add([this] { Reset(); });
+  language_ = Localize::LocalChangeEvent.Subscribe([this] { Reset(); });
 }
-
-VxLabel::~VxLabel() { Localize::LocalChangeEvent.Remove(token_); }
 
 void VxLabel::ApplyFont() {
   if (setFont) return;

@@ -11,7 +11,6 @@
 class VxLabel : public engine::Text {
  public:
   explicit VxLabel(std::string name = {}, float fontSize = 32);
-  ~VxLabel() override;
 
   bool setFont = false;
   StringFileName fileName = StringFileName::defaults;
@@ -31,5 +30,5 @@ class VxLabel : public engine::Text {
   void ShowBound();
   void Reset();
   std::string _text;
-  engine::Event<>::Token token_ = 0;
+  engine::Subscription language_;
 };

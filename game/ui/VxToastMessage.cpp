@@ -1,9 +1,8 @@
 #include "ui/VxToastMessage.h"
 
-#include "engine/scene/App.h"
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
-#include "scene/Layout.h"
+#include "ui/Layout.h"
 #include "ui/VxLabel.h"
 
 VxToastMessage::VxToastMessage() : engine::Behaviour("toast") {
@@ -18,13 +17,12 @@ VxToastMessage::VxToastMessage() : engine::Behaviour("toast") {
   messageLabel->wrap = true;
   messageObject = pill;
   messageObject->SetActive(false);
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "toast", [this] {
-      nlohmann::json queue = nlohmann::json::array();
-      for (const auto& m : messageQueue) queue.push_back(m);
-      return nlohmann::json{{"shown", nowShow ? nlohmann::json(messageLabel->GetText()) : nlohmann::json()}, {"queue", queue}};
-    });
-  }
+}
+
+nlohmann::json VxToastMessage::StateJson() const {
+  nlohmann::json queue = nlohmann::json::array();
+  for (const auto& m : messageQueue) queue.push_back(m);
+  return {{"shown", nowShow ? nlohmann::json(messageLabel->GetText()) : nlohmann::json()}, {"queue", queue}};
 }
 
 const std::string& VxToastMessage::shown() const {

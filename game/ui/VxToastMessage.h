@@ -5,6 +5,8 @@
 #include "engine/core/Tween.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 #include <deque>
 #include <string>
 
@@ -22,6 +24,7 @@ class VxToastMessage : public engine::Behaviour, public engine::Current<VxToastM
 
   static void ShowMessage(const std::string& msg);
   const std::string& shown() const;
+  nlohmann::json StateJson() const;
 
  private:
   void Show(const std::string& msg);

@@ -2,7 +2,7 @@
 // the advert gate.
 #include "ShopGame.h"
 
-#include "bonus/ADControlDummy.h"
+#include "ads/ADControlDummy.h"
 #include "bonus/LvUpEffectObject.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"

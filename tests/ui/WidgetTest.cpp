@@ -1,9 +1,8 @@
-// The small interface widgets: the gauge's fill and colour ramp, the panel tween's guard, the
-// frame-rate readout and the next-level share.
+// The small interface widgets: the gauge's fill and colour ramp, the panel tween's guard, and the
+// frame-rate readout.
 #include "engine/scene/Widgets.h"
 #include "support/TestApp.h"
 #include "ui/FrameUI.h"
-#include "ui/NextLvDrillData.h"
 #include "ui/UIAnimTween.h"
 #include "ui/VxGauge.h"
 
@@ -67,11 +66,6 @@ TEST(FrameUI, ShowsTheAverageRateInItsColour) {
     EXPECT_EQ(text->text, c.text);
     EXPECT_EQ(text->color, c.colour) << c.text;
   }
-}
-
-TEST(NextLvDrillData, SharesHalveWithEachLevelBelowTheHighest) {
-  const std::pair<int, float> cases[] = {{0, 50}, {1, 25}, {2, 12.5f}, {3, 6.3f}, {9, 0.1f}, {10, 0}, {-1, 0}};
-  for (auto [d, share] : cases) EXPECT_FLOAT_EQ(NextLvDrillData::Share(d), share) << d;
 }
 
 }  // namespace

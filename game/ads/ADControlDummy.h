@@ -7,6 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 
 class ADControlDummy : public engine::Behaviour, public engine::Current<ADControlDummy> {
@@ -28,6 +30,7 @@ class ADControlDummy : public engine::Behaviour, public engine::Current<ADContro
   static bool AdAvailable() { return !current || current->reachable_; }
 
   void Start() override;
+  nlohmann::json StateJson() const;
 
  private:
   engine::Routine Watch();

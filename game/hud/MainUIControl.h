@@ -4,12 +4,13 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 class VxLabel;
 
 class MainUIControl : public engine::Behaviour, public engine::Current<MainUIControl> {
  public:
   MainUIControl();
-  ~MainUIControl() override;
 
   VxLabel* GoldLabel = nullptr;
   VxLabel* GoldEarningPerSecLabel = nullptr;
@@ -21,8 +22,9 @@ class MainUIControl : public engine::Behaviour, public engine::Current<MainUICon
   void removeEvent();
   void SetGoldEarningLabel();
   void LateUpdate() override;
+  nlohmann::json StateJson() const;
 
  private:
-  engine::Event<>::Token goldToken_ = 0, gemToken_ = 0;
+  engine::Subscriptions purse_;
   bool goldDirty_ = false;
 };

@@ -1,4 +1,4 @@
-#include "ui/NextLvDrillData.h"
+#include "hud/NextLvDrillData.h"
 
 #include "board/MergeBaseCell.h"
 #include "board/MergeControl.h"
@@ -38,3 +38,5 @@ void NextLvDrillData::SetDrillGauge() {
     NextLvGauge->SetValue(percent_);
   }
 }
+
+nlohmann::json NextLvDrillData::StateJson() const { return {{"nextLevelPercent", percent()}}; }

@@ -4,6 +4,8 @@
 #include "engine/core/Current.h"
 #include "engine/scene/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 class Slider;
 }
@@ -17,6 +19,7 @@ class NextLvDrillData : public engine::Behaviour, public engine::Current<NextLvD
 
   void SetDrillGauge();
   float percent() const { return percent_; }
+  nlohmann::json StateJson() const;
   // The share of a drill d levels below the highest.
   static float Share(int d);
 

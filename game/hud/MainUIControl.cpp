@@ -1,4 +1,4 @@
-#include "ui/MainUIControl.h"
+#include "hud/MainUIControl.h"
 
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
@@ -7,28 +7,22 @@
 
 MainUIControl::MainUIControl() : engine::Behaviour("MainUIControl") {}
 
-MainUIControl::~MainUIControl() { removeEvent(); }
-
 void MainUIControl::addEvent() {
   if (eventAdded || !CurrencyData::current) return;
   eventAdded = true;
   CurrencyData& c = *CurrencyData::current;
   if (GoldLabel) GoldLabel->SetText(NumberFormat::ToMString(c.Gold->val().ToString()));
   // Gold changes with every tick of every drill; the label follows once per frame.
-  goldToken_ = c.Gold->DataChangeEvent.Add([this](const BigInt&) { goldDirty_ = true; });
+  purse_.push_back(c.Gold->DataChangeEvent.Subscribe([this](const BigInt&) { goldDirty_ = true; }));
   if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(static_cast<int64_t>(c.Fairystone->val())));
-  gemToken_ = c.Fairystone->DataChangeEvent.Add([this](int32_t v) {
+  purse_.push_back(c.Fairystone->DataChangeEvent.Subscribe([this](int32_t v) {
     if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(static_cast<int64_t>(v)));
-  });
+  }));
 }
 
 void MainUIControl::removeEvent() {
-  if (!eventAdded) return;
   eventAdded = false;
-  if (CurrencyData::current) {
-    CurrencyData::current->Gold->DataChangeEvent.Remove(goldToken_);
-    CurrencyData::current->Fairystone->DataChangeEvent.Remove(gemToken_);
-  }
+  purse_.clear();
 }
 
 void MainUIControl::LateUpdate() {
@@ -40,4 +34,9 @@ void MainUIControl::LateUpdate() {
 void MainUIControl::SetGoldEarningLabel() {
   if (!GoldEarningPerSecLabel || !DrillContainer::current) return;
   GoldEarningPerSecLabel->SetText(DrillContainer::current->DrillEarnPerSec() + "/sec");
+}
+
+nlohmann::json MainUIControl::StateJson() const {
+  if (!GoldEarningPerSecLabel) return nlohmann::json::object();
+  return {{"goldPerSecond", GoldEarningPerSecLabel->GetText()}};
 }

@@ -1,13 +1,10 @@
-#include "bonus/ADControlDummy.h"
+#include "ads/ADControlDummy.h"
 
 #include "engine/platform/Platform.h"
-#include "engine/scene/App.h"
 
-ADControlDummy::ADControlDummy() : engine::Behaviour("ADControlDummy") {
-  if (auto* app = engine::App::current) {
-    app->AddStateProvider(this, "ad", [this] { return nlohmann::json{{"reachable", reachable_}}; });
-  }
-}
+ADControlDummy::ADControlDummy() : engine::Behaviour("ADControlDummy") {}
+
+nlohmann::json ADControlDummy::StateJson() const { return {{"reachable", reachable_}}; }
 
 bool ADControlDummy::ADShow(const std::function<void()>& adCompleteAction) {
   CheckNetwork();  // the platform's answer now, not the last look

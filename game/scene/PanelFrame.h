@@ -1,0 +1,20 @@
+#pragma once
+// The frame every panel shares: a dimmed screen that catches the touches behind it, the panel
+// art with its title ribbon, and the scale tween that opens and closes it; and the close cross.
+#include "engine/scene/Widgets.h"
+#include "ui/UIPanelBack.h"
+#include "ui/VxLabel.h"
+
+#include <string>
+
+namespace scenes {
+
+struct PanelFrame {
+  engine::Image* box;
+  VxLabel* title;  // null without a title
+};
+
+PanelFrame MakeFrame(UIPanelBack* panel, engine::Vec2 size, engine::Vec2 centre, const std::string& title);
+engine::Button* CloseCross(UIPanelBack* panel, engine::Image* box);
+
+}  // namespace scenes
