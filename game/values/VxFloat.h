@@ -1,23 +1,10 @@
 #pragma once
-// A 32-bit float bound to a key of the save store's floats: read once at construction (absent
-// reads 0.0), every write copied into the store at once. No events, no disk access.
-#include "values/StoreKey.h"
+// A 32-bit float bound to a key of the save store's floats (absent reads 0.0).
+#include "values/StoredValue.h"
 
 #include <cstdint>
-#include <string>
 
-class VxFloat {
+class VxFloat : public StoredValue<float> {
  public:
-  template <KeyPart... P>
-    requires(sizeof...(P) > 0)
-  explicit VxFloat(const P&... parts) : VxFloat(StoreKey::Of(parts...)) {}
-  explicit VxFloat(StoreKey key);
-
-  float val() const { return _val; }
-  void val(float value);
-  const std::string& key() const { return _key; }
-
- private:
-  std::string _key;
-  float _val;
+  using StoredValue::StoredValue;
 };

@@ -1,23 +1,10 @@
 #pragma once
-// A 32-bit integer bound to a key of the save store's integers: read once at construction (absent
-// reads 0), every write copied into the store at once. No events, no disk access.
-#include "values/StoreKey.h"
+// A 32-bit integer bound to a key of the save store's integers (absent reads 0).
+#include "values/StoredValue.h"
 
 #include <cstdint>
-#include <string>
 
-class VxInt {
+class VxInt : public StoredValue<int32_t> {
  public:
-  template <KeyPart... P>
-    requires(sizeof...(P) > 0)
-  explicit VxInt(const P&... parts) : VxInt(StoreKey::Of(parts...)) {}
-  explicit VxInt(StoreKey key);
-
-  int32_t val() const { return _val; }
-  void val(int32_t value);
-  const std::string& key() const { return _key; }
-
- private:
-  std::string _key;
-  int32_t _val;
+  using StoredValue::StoredValue;
 };
