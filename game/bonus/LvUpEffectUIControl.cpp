@@ -1,5 +1,6 @@
 #include "bonus/LvUpEffectUIControl.h"
 
+#include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
 #include "bonus/LvUpEffectObject.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
@@ -10,6 +11,7 @@
 #include "text/NumberFormat.h"
 #include "ui/VxLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,27 +33,41 @@ int LvUpEffectUIControl::shownSlots() const {
   return n;
 }
 
-void LvUpEffectUIControl::Show(int lv) { StartRoutine(waitForMaxDrillEffect(lv)); }
+void LvUpEffectUIControl::Show(int lv) { Show(lv, lv - 1); }
 
-engine::Routine LvUpEffectUIControl::waitForMaxDrillEffect(int lv) {
+void LvUpEffectUIControl::Show(int lv, int from) { StartRoutine(waitForMaxDrillEffect(lv, from)); }
+
+engine::Routine LvUpEffectUIControl::waitForMaxDrillEffect(int lv, int from) {
   co_await engine::WaitUntil([] {
     auto* maxDrill = MaxDrillUpEffectUIControl::current.get();
     auto* stage = StageUpEffectUIControl::current.get();
     return (!maxDrill || !maxDrill->NowThisPanelShow) && (!stage || !stage->NowThisPanelShow);
   });
-  _show(lv);
+  _show(lv, from);
 }
 
-void LvUpEffectUIControl::_show(int lv) {
+void LvUpEffectUIControl::_show(int lv, int from) {
   ShowUIDrillDown([this] { hide(); });
   for (auto* slot : effectObjects) slot->SetActive(false);
   rewardObjects.clear();
   if (LvLabel) LvLabel->SetText(std::to_string(lv));
   ls = LvStaticData::current->GetData(lv);
-  if (lv <= 10) rewardObjects.push_back({"1", cellImg, Reward::Cell});
-  if (lv <= 9) rewardObjects.push_back({"1", drillCount, Reward::Drill});
-  if (ls.rewardGold.Sign() > 0) rewardObjects.push_back({NumberFormat::ToMString(ls.rewardGold.ToString()), gold, Reward::Coin});
-  if (ls.rewardFairystone > 0) rewardObjects.push_back({std::to_string(ls.rewardFairystone), gem, Reward::Gem});
+  // Everything the levels above `from` brought: one cell a level up to 10, one working slot a
+  // level up to 9, and every level's reward (a jump of several levels pays each of them).
+  auto cells = [](int L) { return std::min(L + 3, FormulaData::MaxDrillCellWithoutNoPurchase); };
+  auto slots = [](int L) { return std::min(L + 1, FormulaData::MaxDrillCountField); };
+  from = std::clamp(from, 0, lv);
+  rewardGold_ = BigInt(0);
+  rewardFairystone_ = 0;
+  for (int L = from + 1; L <= lv; ++L) {
+    LvStatic row = LvStaticData::current->GetData(L);
+    rewardGold_ += row.rewardGold;
+    rewardFairystone_ += std::max(row.rewardFairystone, 0);
+  }
+  if (int n = cells(lv) - cells(from); n > 0) rewardObjects.push_back({std::to_string(n), cellImg, Reward::Cell});
+  if (int n = slots(lv) - slots(from); n > 0) rewardObjects.push_back({std::to_string(n), drillCount, Reward::Drill});
+  if (rewardGold_.Sign() > 0) rewardObjects.push_back({NumberFormat::ToMString(rewardGold_.ToString()), gold, Reward::Coin});
+  if (rewardFairystone_ > 0) rewardObjects.push_back({std::to_string(rewardFairystone_), gem, Reward::Gem});
   // A show over an open panel starts the slots again for the new level.
   if (slotRoutine_) StopRoutine(slotRoutine_);
   slotRoutine_ = StartRoutine(ShowEffectObject());
@@ -70,8 +86,8 @@ void LvUpEffectUIControl::hide() {
   // Only the effects: LvData credited the reward when the level rose.
   for (size_t i = 0; i < rewardObjects.size() && i < effectObjects.size(); ++i) {
     engine::Vec2 from = effectObjects[i]->WorldPosition();
-    if (rewardObjects[i].reward == Reward::Gem && ls.rewardFairystone > 0) Fly(flyGems, from, gemTarget);
-    if (rewardObjects[i].reward == Reward::Coin && ls.rewardGold.Sign() > 0) Fly(flyCoins, from, goldTarget);
+    if (rewardObjects[i].reward == Reward::Gem) Fly(flyGems, from, gemTarget);
+    if (rewardObjects[i].reward == Reward::Coin) Fly(flyCoins, from, goldTarget);
   }
 }
 

@@ -45,17 +45,21 @@ class LvUpEffectUIControl : public UIPanelBack, public engine::Current<LvUpEffec
   engine::Node* goldTarget = nullptr;
   engine::Node* gemTarget = nullptr;
 
-  // Shows the panel for level lv once the other milestone panels are closed.
+  // Shows the panel for level lv once the other milestone panels are closed, with what every
+  // level above `from` brought (one level by default).
   void Show(int lv);
+  void Show(int lv, int from);
   // Slots shown so far.
   int shownSlots() const;
   nlohmann::json StateJson() const;
 
  private:
-  engine::Routine waitForMaxDrillEffect(int lv);
-  void _show(int lv);
+  engine::Routine waitForMaxDrillEffect(int lv, int from);
+  void _show(int lv, int from);
   engine::Routine ShowEffectObject();
   void hide();
   void Fly(std::vector<engine::Image*>& pool, engine::Vec2 from, engine::Node* target);
   engine::Scheduler::Id slotRoutine_ = 0;
+  BigInt rewardGold_;
+  int rewardFairystone_ = 0;
 };

@@ -40,24 +40,28 @@ void LvData::SetExp() {
   for (int L = static_cast<int>(thresholds.size()); L >= 1; --L) {
     if (ExPoint->val() < thresholds[static_cast<size_t>(L - 1)]) continue;
     if (L == Lv->val()) return;
-    // Straight to the highest level reached: one effect, one reward, however many levels.
+    // Straight to the highest level reached: one effect, however many levels.
+    int from = Lv->val();
     Lv->val(L);
-    LvUpEffect();
+    LvUpEffect(from);
     SetLvLabel();
     return;
   }
 }
 
-void LvData::LvUpEffect() {
+void LvData::LvUpEffect(int from) {
   lvChangeEvent.Raise(Lv->val());
   if (DrillContainer::current) DrillContainer::current->SetDrillCountLabel();
-  // The reward is credited here, once, when the level rises; the level-up panel only shows it.
-  LvStatic row = LvStaticData::current->GetData(Lv->val());
+  // Rewards are credited here, once per level passed; the level-up panel only shows them. A
+  // merge that jumps several levels pays each one: skipping them would cheat the player.
   if (CurrencyData::current) {
-    if (row.rewardGold.Sign() > 0) CurrencyData::current->Gold->AddValue(row.rewardGold);
-    if (row.rewardFairystone > 0) CurrencyData::current->Fairystone->AddValue(row.rewardFairystone);
+    for (int L = std::max(from, 0) + 1; L <= Lv->val(); ++L) {
+      LvStatic row = LvStaticData::current->GetData(L);
+      if (row.rewardGold.Sign() > 0) CurrencyData::current->Gold->AddValue(row.rewardGold);
+      if (row.rewardFairystone > 0) CurrencyData::current->Fairystone->AddValue(row.rewardFairystone);
+    }
   }
-  lvUpEvent.Raise(Lv->val());
+  lvUpEvent.Raise(Lv->val(), from);
 }
 
 void LvData::SetExpGauge() {

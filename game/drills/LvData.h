@@ -1,7 +1,7 @@
 #pragma once
-// The player level and experience. Merges add experience; crossing a threshold of the level
-// table raises the level at once to the highest one reached, pays that level's reward and
-// unlocks board cells and working slots.
+// The player level and experience. Merges add experience; crossing thresholds of the level
+// table raises the level at once to the highest one reached, pays the reward of every level
+// passed (once each) and unlocks board cells and working slots.
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "values/VxBool.h"
@@ -25,9 +25,10 @@ class LvData : public engine::Current<LvData> {
   std::optional<VxInt> ExPoint;             // "lvDataexp"
   std::optional<VxBool> ExtraCellPurchase;  // "lvDataextra"
   // The level as made at start-up and each new level, before its reward: the board unlocks
-  // its cells here. Then lvUpEvent, after the reward: the level-up panel. Wired by scene/.
+  // its cells here. Then lvUpEvent (new level, level before), after the rewards: the
+  // level-up panel. Wired by scene/.
   engine::Event<int> lvChangeEvent;
-  engine::Event<int> lvUpEvent;
+  engine::Event<int, int> lvUpEvent;
   VxLabel* LvLabel = nullptr;
   engine::Slider* ExpGauge = nullptr;
   VxLabel* ExpGaugeText = nullptr;
@@ -37,7 +38,9 @@ class LvData : public engine::Current<LvData> {
   void AddExp(int lv);
   int GetMergeCellCount() const;
   int MaxDrillCount() const;
-  void LvUpEffect();
+  // The consequences of reaching level Lv from level `from`: cells, slots, the rewards of
+  // every level above `from` up to Lv, the level-up panel.
+  void LvUpEffect(int from);
   void SetExp();
   void SetExpGauge();
   void SetLvLabel();

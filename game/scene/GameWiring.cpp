@@ -51,7 +51,7 @@ void WireEvents() {
 
   LvData& level = *LvData::current;
   level.lvChangeEvent.Add([](int) { MergeControl::current->SetCellCount(); });
-  level.lvUpEvent.Add([](int lv) { LvUpEffectUIControl::current->Show(lv); });
+  level.lvUpEvent.Add([](int lv, int from) { LvUpEffectUIControl::current->Show(lv, from); });
   StageData::current->stageUpEvent.Add([](const std::string& multiplier) { StageUpEffectUIControl::current->Show(multiplier); });
 
   DrillContainer& field = *DrillContainer::current;

@@ -11,6 +11,8 @@ nlohmann::json LoadingSceneControl::StateJson() const {
   return {{"fill", progressBar ? progressBar->fillAmount : 0.f}, {"progress", load_ ? load_->progress() : 0.f}};
 }
 
+float LoadingSceneControl::loadProgress() const { return load_ ? load_->progress() : 0.f; }
+
 void LoadingSceneControl::Start() { StartRoutine(Load()); }
 
 engine::Routine LoadingSceneControl::Load() {

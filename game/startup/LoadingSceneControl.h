@@ -19,6 +19,8 @@ class LoadingSceneControl : public engine::Behaviour, public engine::Current<Loa
   engine::Image* progressBar = nullptr;
 
   void Start() override;
+  // The game scene's load progress as last seen (0 … 0.9 while loading).
+  float loadProgress() const;
   nlohmann::json StateJson() const;
 
  private:

@@ -1,0 +1,32 @@
+// The energy-save mode of the main control.
+#include "engine/platform/Platform.h"
+#include "startup/VxMainControl.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using testing_support::TestApp;
+
+TEST(VxMainControl, EnergySaveModeCapsTheFrameRateFromTheNextStart) {
+  auto dir = std::filesystem::temp_directory_path() / "drillstone-energy";
+  std::filesystem::remove_all(dir);
+  engine::Platform::Get().SetDocumentFolder(dir);
+  {
+    TestApp t;
+    t.root->Add<VxMainControl>();
+    EXPECT_EQ(t.app.targetFrameRate, -1) << "no preference: the platform's default";
+    EXPECT_TRUE(t.app.vsync);
+    VxMainControl::SetEnergySaveMode(true);
+    EXPECT_EQ(t.app.targetFrameRate, -1) << "a new mode takes effect at the next start";
+  }
+  TestApp t;
+  t.root->Add<VxMainControl>();
+  EXPECT_EQ(t.app.targetFrameRate, 30);
+  EXPECT_FALSE(t.app.vsync);
+}
+
+}  // namespace

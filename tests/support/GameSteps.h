@@ -1,0 +1,92 @@
+#pragma once
+// A started headless game, online, with named steps that put it into states a player would
+// need a long time to reach by hand (drills of given levels on the board, a player level, a
+// highest drill level, a purse). Tests then play on through the driver's taps and drags.
+#include "support/ScenarioGame.h"
+
+#include "board/MergeBaseCell.h"
+#include "board/MergeControl.h"
+#include "board/MergeObject.h"
+#include "drills/CurrencyData.h"
+#include "drills/DrillData.h"
+#include "drills/LvData.h"
+#include "engine/platform/Platform.h"
+#include "startup/GameTimer.h"
+#include "ui/UIPanelControl.h"
+#include "values/BigInt.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A table of assets/tables as shipped, for a test to change before it starts a game.
+inline nlohmann::json SourceTable(const std::string& name) {
+  std::ifstream in(std::string(DS_SOURCE_DIR) + "/assets/tables/" + name + ".json");
+  return nlohmann::json::parse(in);
+}
+
+// Cell c of the board in a state.
+inline nlohmann::json Cell(const nlohmann::json& state, int c) { return state["board"]["cells"][static_cast<size_t>(c)]; }
+
+struct GameSteps : ScenarioGame {
+  explicit GameSteps(const std::string& name, const Tables& tables = {}, const std::vector<std::string>& settings = {})
+      : ScenarioGame(name, tables, 7, settings) {
+    engine::Platform::Get().ForceNetwork(true);
+    UntilStarted();
+  }
+  ~GameSteps() { engine::Platform::Get().ForceNetwork(std::nullopt); }
+
+  // Unboxed drills of these levels on the first free cells, as quick-buy purchases would put
+  // them (without paying); a celebration they cause is closed.
+  void PutDrills(const std::vector<int>& levels) {
+    for (int lv : levels) EXPECT_TRUE(MergeControl::current->NewMergeObejct(lv, false)) << "no room for a level-" << lv << " drill";
+    Do("frames 1");
+    CloseCelebrations();
+  }
+  // Boxed drills of one level, as an advert or the UFO grants them: the free cells take what
+  // they can, the rest wait in the queue.
+  void GrantBoxedDrills(int lv, int count) {
+    MergeControl::current->NewMultiMergeObject(lv, count);
+    Do("frames 1");
+  }
+  // The player level, with its cells and slots unlocked but no reward or panel.
+  void SetPlayerLevel(int level) {
+    LvData::current->Lv->val(level);
+    MergeControl::current->SetCellCount();
+    Do("frames 1");
+  }
+  void SetExperience(int exp) { LvData::current->ExPoint->val(exp); }
+  // The highest drill level reached, celebrated and the celebration closed.
+  void SetHighestDrillLevel(int m) {
+    DrillData::current->maxDrillLv->val(m);
+    Do("frames 1");
+    CloseCelebrations();
+  }
+  // The drill on cell c shows an unopened gold box.
+  void MakeGoldBox(int c) { MergeControl::current->cells[static_cast<size_t>(c)]->mergeObject->SetGoldBox(); }
+  void SetGold(const std::string& decimal) { CurrencyData::current->Gold->SetValue(*BigInt::Parse(decimal)); }
+  void SetFairystone(int amount) { CurrencyData::current->Fairystone->val(amount); }
+  // Every open panel closes, as the back key would close them one by one.
+  void CloseCelebrations() {
+    UIPanelControl::current->HideAllUIPanelBack();
+    Do("advance 0.4");
+  }
+
+  // A canvas point on cell c, dx to the right of its centre.
+  std::string CellPoint(int c, float dx = 0) {
+    auto p = MergeControl::current->cells[static_cast<size_t>(c)]->WorldPosition();
+    return std::to_string(p.x + dx) + "," + std::to_string(p.y);
+  }
+  // The game clock's next tick will be this many seconds after the returned stamp.
+  static int32_t StampBeforeNextTick(int seconds) { return GameTimer::TimeStamp() + 1 - seconds; }
+  // Exactly one tick of the game clock.
+  void Tick() { Do("advance 1"); }
+  std::string Gold() { return State()["currency"]["gold"]; }
+  BigInt GoldValue() { return *BigInt::Parse(Gold()); }
+};
+
+}  // namespace testing_support
