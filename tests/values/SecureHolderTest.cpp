@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -73,11 +75,12 @@ TEST_F(SecureTest, AddValueStoresThenRaisesTheChangeThenTheAmount) {
 
 TEST_F(SecureTest, LongAndBigIntegerHoldersRaiseTheirChangeAfterStoring) {
   VxSecureLong time("t", "end");
-  std::vector<int64_t> longs;
-  time.DataChangeEvent.Add([&](int64_t v) { longs.push_back(v + store.GetLong("tend") * 0); });
+  std::vector<std::pair<int64_t, int64_t>> longs;  // the event's value, and the store's when it came
+  time.DataChangeEvent.Add([&](int64_t v) { longs.emplace_back(v, store.GetLong("tend")); });
   time.AddValue(INT64_MAX);
-  time.AddValue(1);
-  EXPECT_EQ(longs, (std::vector<int64_t>{INT64_MAX, INT64_MAX}));
+  time.AddValue(1);  // the sum stops at the limit
+  time.val(-3);
+  EXPECT_EQ(longs, (std::vector<std::pair<int64_t, int64_t>>{{INT64_MAX, INT64_MAX}, {INT64_MAX, INT64_MAX}, {-3, -3}}));
 
   VxSecureBigInt gold("currency", "gold");
   EXPECT_TRUE(gold.val().IsZero());

@@ -1,0 +1,108 @@
+// One level of the shop list: its kind of button, and purchases through it.
+#include "support/ShopSteps.h"
+
+#include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
+#include "drills/CurrencyData.h"
+#include "engine/scene/Widgets.h"
+#include "shop/DrillBuyBtn.h"
+#include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreCell.h"
+#include "shop/DrillStoreControl.h"
+#include "shop/DrillStoreData.h"
+#include "shop/MultiDrillPurchaseControl.h"
+#include "text/TextUnit.h"
+#include "ui/VxLabel.h"
+
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::Cell;
+using testing_support::CloseShop;
+using testing_support::GameSteps;
+using testing_support::OpenShop;
+using testing_support::PurchaseCount;
+using testing_support::ShopCell;
+using testing_support::SourceTable;
+using testing_support::StripButton;
+using testing_support::StripLevels;
+
+using Stat = DrillStoreCell::Stat;
+
+TEST(DrillStoreCell, TheKindOfEveryCellFollowsTheHighestDrill) {
+  GameSteps g("kinds");
+  struct Case {
+    int m;
+    bool freeOffer;
+    std::vector<Stat> first;  // levels 1, 2, …; every later level is not yet reached
+  };
+  const Stat G = Stat::gold, F = Stat::fairystone, A = Stat::adFree, X = Stat::notPurchaseMax;
+  const std::vector<Case> cases = {
+      {1, false, {G}},
+      {3, false, {G, X, X}},  // level 1 is gold although the rule gives it the lock
+      {5, false, {G, F, F, X, X}},
+      {8, true, {G, G, G, A, F, F, X, X}},
+  };
+  for (const Case& c : cases) {
+    g.SetHighestDrillLevel(c.m);
+    auto* panel = DrillStoreControl::current.get();
+    if (c.freeOffer) panel->ShowFreeDrill();
+    ASSERT_EQ(panel->FreeDrillLv, c.freeOffer ? 4 : -1);
+    std::unique_ptr<DrillStoreCell> cell = panel->cellTemplate();
+    for (int lv = 1; lv <= 60; ++lv) {
+      cell->SetData(DrillStaticData::current->GetDrillData(lv));
+      Stat want = lv <= static_cast<int>(c.first.size()) ? c.first[static_cast<size_t>(lv - 1)] : Stat::notPurchase;
+      ASSERT_EQ(cell->currentStat, want) << "m " << c.m << ", level " << lv;
+      bool unknown = want == Stat::notPurchase;
+      EXPECT_EQ(cell->DrillNameLabel->GetText() == "?????", unknown) << "m " << c.m << ", level " << lv;
+      EXPECT_EQ(cell->DrillEarnLabel->GetText() == std::string("?????") + "/sec", unknown);
+      EXPECT_EQ(cell->DrillImage->color.r, unknown ? 0.f : 1.f) << "a black silhouette until reached";
+      int shown = 0;
+      for (size_t i = 0; i < cell->BtnObjects.size(); ++i) shown += cell->BtnObjects[i]->activeSelf();
+      EXPECT_EQ(shown, 1) << "exactly one button";
+    }
+  }
+}
+
+TEST(DrillStoreCell, AnOfferTakenOnTheStripCannotBeTakenAgainInTheShop) {
+  GameSteps g("free-offer-once");
+  g.SetHighestDrillLevel(8);
+  (*DrillStoreData::current).FreeDrillTimeStamp->val(GameSteps::StampBeforeNextTick(30));
+  g.Tick();
+  OpenShop(g);
+  DrillStoreControl::current->scroller->SetScrollPosition(600);
+  g.Do("frames 1");
+  ASSERT_EQ(ShopCell(g.State(), 4)["kind"], "adFree");
+  DrillBuyControl::current->buyBtns[2]->BuyBtnClicked();  // the strip's level-4 offer, under the panel
+  ASSERT_EQ(Cell(g.State(), 0)["level"], 4);
+  g.Do("tap shopPanel/box/list/content/cell3/ad");
+  auto s = g.State();
+  EXPECT_FALSE(Cell(s, 1).contains("level")) << "no second free drill";
+  EXPECT_TRUE(s["board"]["queue"].empty());
+  EXPECT_EQ(ShopCell(s, 4)["kind"], "gold");
+}
+
+TEST(DrillStoreCell, FairystoneBuysTheLevelsAboveTheGoldRangeAndCountsNothing) {
+  GameSteps g("fairystone");
+  g.SetHighestDrillLevel(5);
+  OpenShop(g);
+  auto s = g.State();
+  ASSERT_EQ(ShopCell(s, 2)["kind"], "fairystone");
+  EXPECT_TRUE(ShopCell(s, 2)["disabled"]) << "no fairystone yet";
+  CurrencyData::current->Fairystone->AddValue(20);
+  s = g.State();
+  EXPECT_FALSE(ShopCell(s, 2)["disabled"]) << "the look follows the fairystone";
+  int gemPrice = ShopCell(s, 2)["price"];
+  g.Do("tap shopPanel/box/list/content/cell1/fairystone");
+  s = g.State();
+  EXPECT_EQ(Cell(s, 0)["level"], 2);
+  EXPECT_TRUE(Cell(s, 0)["boxed"]);
+  EXPECT_EQ(s["currency"]["fairystone"], 20 - gemPrice);
+  EXPECT_EQ(s["shop"]["purchaseCounts"], json(std::vector<int>(60, 0)));
+  EXPECT_EQ(s["shop"]["multiDrill"]["count"], 0);
+  EXPECT_EQ(StripButton(s, 1)["price"], "1000") << "gold prices stay where they were";
+}
+
+}  // namespace

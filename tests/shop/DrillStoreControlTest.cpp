@@ -1,0 +1,68 @@
+// The shop panel: where its list opens, the discount, and the advertised free drill.
+#include "support/ShopSteps.h"
+
+#include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
+#include "drills/CurrencyData.h"
+#include "engine/scene/Widgets.h"
+#include "shop/DrillBuyBtn.h"
+#include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreCell.h"
+#include "shop/DrillStoreControl.h"
+#include "shop/DrillStoreData.h"
+#include "shop/MultiDrillPurchaseControl.h"
+#include "text/TextUnit.h"
+#include "ui/VxLabel.h"
+
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::Cell;
+using testing_support::CloseShop;
+using testing_support::GameSteps;
+using testing_support::OpenShop;
+using testing_support::PurchaseCount;
+using testing_support::ShopCell;
+using testing_support::SourceTable;
+using testing_support::StripButton;
+using testing_support::StripLevels;
+
+using Stat = DrillStoreCell::Stat;
+
+TEST(DrillStoreControl, TheListOpensNearTheHighestDrillAndShowsTheDiscount) {
+  GameSteps g("scroll");
+  for (auto [m, position] : {std::pair{8, 0.f}, std::pair{20, 1920.f}}) {
+    g.SetHighestDrillLevel(m);
+    OpenShop(g);
+    EXPECT_EQ(g.State()["shopPanel"]["scroll"], position) << "m " << m;
+    CloseShop(g);
+  }
+  FormulaData::DrillSalePercentSource = [] { return 15; };
+  OpenShop(g);
+  auto s = g.State();
+  FormulaData::DrillSalePercentSource = nullptr;
+  for (const auto& c : s["shopPanel"]["cells"]) EXPECT_EQ(c["sale"], "15% off");
+}
+
+TEST(DrillStoreControl, TheFreeDrillTakenInTheShopWaitsInTheQueueOfAFullBoard) {
+  GameSteps g("free-offer-full");
+  g.SetHighestDrillLevel(8);
+  g.PutDrills({1, 1, 1, 1});
+  (*DrillStoreData::current).FreeDrillTimeStamp->val(GameSteps::StampBeforeNextTick(30));
+  g.Tick();
+  OpenShop(g);
+  DrillStoreControl::current->scroller->SetScrollPosition(600);  // level 4 into view
+  g.Do("frames 1");
+  ASSERT_EQ(ShopCell(g.State(), 4)["kind"], "adFree");
+  g.Do("tap shopPanel/box/list/content/cell3/ad");
+  auto s = g.State();
+  EXPECT_EQ(s["board"]["queue"], json::array({4}));
+  EXPECT_EQ(s["shop"]["freeDrillLv"], -1);
+  EXPECT_FALSE(s["shopPanel"]["badge"]);
+  EXPECT_EQ(ShopCell(s, 4)["kind"], "gold") << "the cell sells for gold again";
+  EXPECT_FALSE(StripButton(s, 4)["free"]);
+}
+
+}  // namespace
