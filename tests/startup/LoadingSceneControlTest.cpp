@@ -1,6 +1,7 @@
 // The loading scene's bar against the game scene's load progress.
 #include "engine/core/Clock.h"
 #include "engine/scene/App.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Widgets.h"
 #include "startup/LoadingSceneControl.h"
 
@@ -11,9 +12,27 @@
 
 namespace {
 
+// A back end whose every asset takes a few milliseconds to load, so that loading spans frames.
+struct SlowLoader : engine::Renderer {
+  explicit SlowLoader(engine::VirtualClock& c) : clock(c) {}
+  engine::VirtualClock& clock;
+  void Begin(engine::Color) override {}
+  void SetClip(const engine::Rect*) override {}
+  void DrawImage(const engine::ImageDraw&) override {}
+  void DrawText(const engine::TextDraw&) override {}
+  void End() override {}
+  bool Preload(std::string_view, engine::Vec2) override {
+    clock.Advance(0.003);
+    return true;
+  }
+  bool SaveScreenshot(const std::filesystem::path&) override { return false; }
+  float OutputScale() const override { return 1; }
+};
+
 TEST(LoadingScene, BarNeverPassesTheProgressAndReachesExactlyOneBeforeTheSwitch) {
   engine::VirtualClock clock;
-  engine::App app(clock, nullptr, nullptr);
+  SlowLoader loader(clock);
+  engine::App app(clock, &loader, nullptr);
   engine::Image* bar = nullptr;
   LoadingSceneControl* control = nullptr;
   float lastFill = 0;
@@ -26,7 +45,7 @@ TEST(LoadingScene, BarNeverPassesTheProgressAndReachesExactlyOneBeforeTheSwitch)
                   control->progressBar = bar;
                   return root;
                 }});
-  std::vector<engine::AssetRequest> assets(40, {"missing.svg", {10, 10}});
+  std::vector<engine::AssetRequest> assets(120, {"art/cell.svg", {10, 10}});
   app.AddScene({"Game", [&] { return assets; }, [] { return std::make_unique<engine::Node>("game"); }});
   app.LoadScene(0);
   for (int i = 0; i < 600 && app.sceneName() != "Game"; ++i) {
