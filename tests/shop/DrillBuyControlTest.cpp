@@ -70,15 +70,13 @@ TEST(DrillBuyControl, TheStripShowsANewDiscountAtOnceAndTheCountsAreSaved) {
   GameSteps g("discount");
   g.Do("tap bottombar/buy");
   ASSERT_EQ(StripButton(g.State(), 1)["price"], "1170");
-  FormulaData::DrillSalePercentSource = [] { return 10; };
-  DrillBuyControl::current->RefreshPrices();
+  g.SetDiscount(10);
   EXPECT_EQ(StripButton(g.State(), 1)["price"], "1053");
   g.Do("quit");
   g.Do("restart");
   g.UntilStarted();
   EXPECT_EQ(PurchaseCount(g.State(), 1), 1) << "counts are saved";
   EXPECT_EQ(StripButton(g.State(), 1)["price"], "1053");
-  FormulaData::DrillSalePercentSource = nullptr;
 }
 
 }  // namespace

@@ -72,10 +72,10 @@ TEST(DrillStoreCell, AnOfferTakenOnTheStripCannotBeTakenAgainInTheShop) {
   (*DrillStoreData::current).FreeDrillTimeStamp->val(GameSteps::StampBeforeNextTick(30));
   g.Tick();
   OpenShop(g);
-  DrillStoreControl::current->scroller->SetScrollPosition(600);
+  g.ScrollShopTo(600);
   g.Do("frames 1");
   ASSERT_EQ(ShopCell(g.State(), 4)["kind"], "adFree");
-  DrillBuyControl::current->buyBtns[2]->BuyBtnClicked();  // the strip's level-4 offer, under the panel
+  g.PressQuickBuy(2);  // the strip's level-4 offer, under the panel
   ASSERT_EQ(Cell(g.State(), 0)["level"], 4);
   g.Do("tap shopPanel/box/list/content/cell3/ad");
   auto s = g.State();

@@ -39,10 +39,9 @@ TEST(DrillStoreControl, TheListOpensNearTheHighestDrillAndShowsTheDiscount) {
     EXPECT_EQ(g.State()["shopPanel"]["scroll"], position) << "m " << m;
     CloseShop(g);
   }
-  FormulaData::DrillSalePercentSource = [] { return 15; };
+  g.SetDiscount(15);
   OpenShop(g);
   auto s = g.State();
-  FormulaData::DrillSalePercentSource = nullptr;
   for (const auto& c : s["shopPanel"]["cells"]) EXPECT_EQ(c["sale"], "15% off");
 }
 
@@ -53,7 +52,7 @@ TEST(DrillStoreControl, TheFreeDrillTakenInTheShopWaitsInTheQueueOfAFullBoard) {
   (*DrillStoreData::current).FreeDrillTimeStamp->val(GameSteps::StampBeforeNextTick(30));
   g.Tick();
   OpenShop(g);
-  DrillStoreControl::current->scroller->SetScrollPosition(600);  // level 4 into view
+  g.ScrollShopTo(600);  // level 4 into view
   g.Do("frames 1");
   ASSERT_EQ(ShopCell(g.State(), 4)["kind"], "adFree");
   g.Do("tap shopPanel/box/list/content/cell3/ad");

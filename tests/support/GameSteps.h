@@ -4,6 +4,7 @@
 // highest drill level, a purse). Tests then play on through the driver's taps and drags.
 #include "support/ScenarioGame.h"
 
+#include "balance/FormulaData.h"
 #include "board/MergeBaseCell.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
@@ -11,6 +12,9 @@
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "engine/platform/Platform.h"
+#include "shop/DrillBuyBtn.h"
+#include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreControl.h"
 #include "startup/GameTimer.h"
 #include "ui/UIPanelControl.h"
 #include "values/BigInt.h"
@@ -38,7 +42,10 @@ struct GameSteps : ScenarioGame {
     engine::Platform::Get().ForceNetwork(true);
     UntilStarted();
   }
-  ~GameSteps() { engine::Platform::Get().ForceNetwork(std::nullopt); }
+  ~GameSteps() {
+    engine::Platform::Get().ForceNetwork(std::nullopt);
+    FormulaData::DrillSalePercentSource = nullptr;
+  }
 
   // Unboxed drills of these levels on the first free cells, as quick-buy purchases would put
   // them (without paying); a celebration they cause is closed.
@@ -70,6 +77,15 @@ struct GameSteps : ScenarioGame {
   void MakeGoldBox(int c) { MergeControl::current->cells[static_cast<size_t>(c)]->mergeObject->SetGoldBox(); }
   void SetGold(const std::string& decimal) { CurrencyData::current->Gold->SetValue(*BigInt::Parse(decimal)); }
   void SetFairystone(int amount) { CurrencyData::current->Fairystone->val(amount); }
+  // A drill discount in percent, as an upgrade would set it; the strip shows it at once.
+  void SetDiscount(int percent) {
+    FormulaData::DrillSalePercentSource = [percent] { return percent; };
+    DrillBuyControl::current->RefreshPrices();
+  }
+  // The shop list scrolled to this many pixels from its top.
+  void ScrollShopTo(float pixels) { DrillStoreControl::current->scroller->SetScrollPosition(pixels); }
+  // Quick-buy button i (from the lowest level) pressed, even where a panel covers the strip.
+  void PressQuickBuy(size_t i) { DrillBuyControl::current->buyBtns.at(i)->BuyBtnClicked(); }
   // Every open panel closes, as the back key would close them one by one.
   void CloseCelebrations() {
     UIPanelControl::current->HideAllUIPanelBack();
