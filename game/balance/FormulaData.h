@@ -23,6 +23,9 @@ class FormulaData {
   static constexpr int FreeDrillGetTime = 30;                 // seconds between free boxes
   static constexpr int UFORewardMultiply = 5;                 // earning factor of the UFO bonus
   static constexpr int MinRestTime = 60;                      // seconds; no offline reward at or below
+  // Merges have no upper level, but every level above the table's last takes twice the drills
+  // of the one below: no play reaches 99, so a save that claims more is repaired to it.
+  static constexpr int DrillLvLimit = 99;
 
   // Where the drill discount (a whole percentage) and the highest drill level reached come
   // from. The upgrade and drill components set these when they are made; unset, both read 0.

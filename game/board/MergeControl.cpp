@@ -2,6 +2,8 @@
 
 #include "board/MergeBaseCell.h"
 #include "board/MergeObject.h"
+#include "board/RecordPlacement.h"
+#include "balance/FormulaData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
@@ -150,7 +152,33 @@ void MergeControl::SetCellCount() {
   for (int c = 0; c < static_cast<int>(cells.size()); ++c) cells[c]->SetActive(c < count);
 }
 
+void MergeControl::RepairRecordCells() {
+  auto& records = DrillData::current->dataObjects;
+  std::vector<RecordPlacement::Record> saved;
+  for (auto& r : records) saved.push_back({r->index.val(), r->nowWork.val()});
+  int open = 0;
+  for (MergeBaseCell* cell : cells) open += cell->activeSelf();
+  int slots = LvData::current ? LvData::current->MaxDrillCount() : FormulaData::MaxDrillCountField;
+  RecordPlacement::Result placed = RecordPlacement::Place(saved, std::min(open, static_cast<int>(cells.size())), slots);
+  for (size_t i = 0; i < records.size(); ++i) {
+    DrillDataObject& r = *records[i];
+    if (placed.cell[i] != r.index.val() && r.index.val() >= 0) {
+      if (placed.cell[i] >= 0) {
+        engine::log::Warning("drill record {0} on cell {1}, which is taken, locked or no cell; moved to cell {2}", r.num, r.index.val(), placed.cell[i]);
+      } else {
+        engine::log::Warning("drill record {0} on cell {1}, which is taken, locked or no cell; no cell is free, so it waits in the queue", r.num, r.index.val());
+      }
+    }
+    if (placed.working[i] != r.nowWork.val()) engine::log::Warning("drill record {0} stops working: no slot for it", r.num);
+    r.index.val(placed.cell[i]);
+    r.nowWork.val(placed.working[i]);
+  }
+  // Drills with no free cell arrive boxed once cells free up, like every queued drill.
+  for (int i : placed.queued) mergeObjectQueue.push_back(records[static_cast<size_t>(i)]->Lv.val());
+}
+
 void MergeControl::SetDrillDatas() {
+  RepairRecordCells();
   for (auto& record : DrillData::current->dataObjects) {
     if (record->index.val() < 0) continue;
     MergeObject* piece = PieceFor(record.get());

@@ -76,4 +76,6 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   MergeObject* PieceFor(DrillDataObject* record);
   void Place(MergeObject* piece, int cell);
   int FirstFreeCell() const;
+  // Before the board is built: every record's drill on an open cell of its own, or queued.
+  void RepairRecordCells();
 };

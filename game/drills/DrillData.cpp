@@ -2,6 +2,7 @@
 
 #include "balance/FormulaData.h"
 #include "engine/core/Log.h"
+#include "values/StoredRange.h"
 #include "startup/GameControl.h"
 #include "startup/VxGameControl.h"
 
@@ -11,11 +12,8 @@ void DrillData::MakeData() {
   // The formulas read the highest drill level through this seam (the free-drill level).
   FormulaData::MaxDrillLvSource = [] { return DrillData::current ? DrillData::current->MaxLv() : 0; };
   maxDrillLv.emplace("drill", "maxlv");
-  if (maxDrillLv->val() == 0) maxDrillLv->val(1);  // before the handler: no event for a new game
-  if (!eventAdded) {
-    maxDrillLv->DataChangeEvent.Add([this](int32_t v) { MaxDrillLvChangeEvent(v); });
-    eventAdded = true;
-  }
+  if (maxDrillLv->val() == 0) maxDrillLv->val(1);
+  stored_range::Hold(*maxDrillLv, 1, FormulaData::DrillLvLimit);
   dataMadeCount.emplace("drill", "datamade");
   dataObjects.clear();
   dataSortObjects.clear();
@@ -32,6 +30,12 @@ void DrillData::MakeData() {
   } else {
     for (int n = 0; n < total; ++n) dataObjects.push_back(std::make_unique<DrillDataObject>(n));
   }
+  RepairRecords();
+  // After the defaults and repairs: those are no new highest level to celebrate.
+  if (!eventAdded) {
+    maxDrillLv->DataChangeEvent.Add([this](int32_t v) { MaxDrillLvChangeEvent(v); });
+    eventAdded = true;
+  }
   CopyDataSortObject();
 
   if (VxGameControl::DevMode()) {
@@ -47,6 +51,30 @@ void DrillData::MakeData() {
       if (r->index.val() <= 0) continue;
       if (r->index.val() == previous) engine::log::Error("같은 인덱스가 중복됩니다. {0}", r->index.val());
       previous = r->index.val();
+    }
+  }
+}
+
+void DrillData::RepairRecords() {
+  // A drill's level, a cell that is a cell, and work only for a drill on the board; where a
+  // drill goes when its cell is taken or locked is the board's to say (MergeControl).
+  for (auto& r : dataObjects) {
+    if (r->index.val() < -1) {
+      stored_range::Warn(r->index.key(), r->index.val(), -1);
+      r->index.val(-1);
+    }
+    if (r->index.val() == -1) {
+      if (r->nowWork.val()) {
+        stored_range::Warn(r->nowWork.key(), 1, 0);
+        r->nowWork.val(false);
+      }
+      continue;
+    }
+    stored_range::Hold(r->Lv, 1, FormulaData::DrillLvLimit);
+    if (r->Lv.val() > maxDrillLv->val()) {
+      // The highest level never lies below a drill the player owns; no celebration for it.
+      stored_range::Warn(maxDrillLv->key(), maxDrillLv->val(), r->Lv.val());
+      maxDrillLv->val(r->Lv.val());
     }
   }
 }

@@ -39,6 +39,9 @@ class DrillData : public engine::Current<DrillData> {
   // new-highest-drill panel to it, in that order.
   engine::Event<int> maxDrillLvUpEvent;
 
+  // Holds every loaded record to what the game can reach (see the .cpp).
+  void RepairRecords();
+
   // The highest level, 0 before the inventory is made.
   int MaxLv() const { return maxDrillLv ? maxDrillLv->val() : 0; }
   nlohmann::json StateJson() const;

@@ -8,7 +8,10 @@
 #include "engine/scene/Widgets.h"
 #include "ui/VxLabel.h"
 
+#include "values/StoredRange.h"
+
 #include <algorithm>
+#include <limits>
 #include <string>
 
 void LvData::MakeData() {
@@ -16,6 +19,8 @@ void LvData::MakeData() {
   ExPoint.emplace(category, "exp");
   ExtraCellPurchase.emplace(category, "extra");
   if (Lv->val() == 0) Lv->val(1);
+  stored_range::Hold(*Lv, 1, std::max(static_cast<int>(LvStaticData::current->ExpLv.size()), 1));
+  stored_range::Hold(*ExPoint, 0, std::numeric_limits<int32_t>::max());
   SetExp();
   SetExpGauge();
   SetLvLabel();
@@ -23,7 +28,8 @@ void LvData::MakeData() {
 }
 
 void LvData::AddExp(int lv) {
-  ExPoint->val(ExPoint->val() + DrillStaticData::current->GetExp(lv));
+  // Experience stops at its limit rather than wrapping round to a negative total.
+  ExPoint->val(stored_range::SaturatedAdd(ExPoint->val(), std::max(DrillStaticData::current->GetExp(lv), 0)));
   SetExp();
   SetExpGauge();
 }

@@ -6,16 +6,20 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
+#include "values/StoredRange.h"
+
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <string>
 
 int StageData::currentStage() {
   if (_currentStage->val() == 0) _currentStage->val(1);
-  // A save from a build with a longer stage table: the last stage here is the one that never ends.
-  if (StageStaticData::current && !StageStaticData::current->HasStage(_currentStage->val())) {
-    _currentStage->val(StageStaticData::current->LastStage());
-  }
+  // A save from a build with a longer stage table: the last stage here is the one that never
+  // ends. Below 1 there is no stage: the first.
+  int last = StageStaticData::current ? std::max(StageStaticData::current->LastStage(), 1) : std::numeric_limits<int>::max();
+  stored_range::Hold(*_currentStage, 1, last);
   return _currentStage->val();
 }
 
@@ -49,6 +53,10 @@ std::string StageData::MultiplierText(double earingUp) { return " x" + N1(earing
 void StageData::MakeData() {
   DigGold.emplace(category, "dig");
   _currentStage.emplace(category, "current");
+  if (DigGold->val().Sign() < 0) {
+    engine::log::Warning("stored value {0} = {1} is out of range; repaired to 0", DigGold->key(), DigGold->val().ToString());
+    DigGold->SetValue(BigInt(0));
+  }
   staticData = StageStaticData::current->GetData(currentStage());
   SetBeforeStatic();
   if (StageGauge) {

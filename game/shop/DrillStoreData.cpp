@@ -8,7 +8,10 @@
 #include "engine/core/Log.h"
 #include "startup/GameTimer.h"
 
+#include "values/StoredRange.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -30,6 +33,12 @@ void DrillStoreData::MakeData() {
   if (MultyDrillGetTime->val() == 0) MultyDrillGetTime->val(now);
   if (FreeDrillTimeStamp->val() == 0) FreeDrillTimeStamp->val(now);
   if (FreeGoldTimestamp->val() == 0) FreeGoldTimestamp->val(now);
+  // A stamp in the future (a device clock set back, an edited save) would hold its timer
+  // for as long: the timer starts again now instead.
+  for (VxInt* stamp : {&*MultyDrillGetTime, &*FreeDrillTimeStamp, &*FreeGoldTimestamp}) stored_range::Hold(*stamp, 1, std::max(now, 1));
+  for (auto& count : DrillPurchaseCounts) stored_range::Hold(*count, 0, std::numeric_limits<int32_t>::max());
+  stored_range::Hold(*PurchaseCountForMultiDrill, 0, kMultiDrillThreshold - 1);
+  stored_range::Hold(*MultyDrillGetCount, 0, FormulaData::MultiDrillLimitCount);
   addEvent();
 }
 

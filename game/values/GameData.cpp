@@ -1,7 +1,12 @@
 #include "values/GameData.h"
 
+#include "values/StoredRange.h"
+
+#include <limits>
+
 void GameData::MakeData() {
   playTime.emplace(category, "playTime");
+  stored_range::Hold(*playTime, 0, std::numeric_limits<int32_t>::max());
   userName.emplace(category, "userName");
   currentVersion.emplace(category, "currentVer");
   alreadyUseGame.emplace(category, "alreadyUse");
@@ -15,4 +20,4 @@ void GameData::MakeData() {
   eventAdded = true;
 }
 
-void GameData::AddPlayTimeSec() { playTime->val(playTime->val() + 1); }
+void GameData::AddPlayTimeSec() { playTime->val(stored_range::SaturatedAdd(playTime->val(), 1)); }

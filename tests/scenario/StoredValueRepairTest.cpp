@@ -1,0 +1,154 @@
+// Saves that are well formed but hold values the game can never reach (edited, damaged or
+// hostile): each is packed with the save tool, the game starts on it, repairs the value to the
+// nearest sound one with a warning, and loses no drill.
+#include "support/ScenarioGame.h"
+
+#include "app/drillstone-save/SaveInspector.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "startup/GameTimer.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ScenarioGame;
+
+// Warnings logged while the test runs.
+struct Warnings {
+  std::vector<std::string> lines;
+  Warnings() {
+    engine::log::SetSink(
+        [](engine::log::Level level, std::string_view text, void* self) {
+          if (level != engine::log::Level::Info) static_cast<Warnings*>(self)->lines.emplace_back(text);
+        },
+        this);
+  }
+  ~Warnings() { engine::log::SetSink(nullptr, nullptr); }
+  bool Mention(const std::string& what) const {
+    for (const auto& l : lines) {
+      if (l.find(what) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+int Drills(const json& s) {
+  int n = static_cast<int>(s["board"]["queue"].size());
+  for (const auto& c : s["board"]["cells"]) n += c.contains("level");
+  return n;
+}
+
+// A save with `drills` level-1 drills on cells 0, 1, …, written by the game, then edited.
+struct EditedSave {
+  ScenarioGame game;
+  json dump;
+  explicit EditedSave(const std::string& name, int drills) : game("repair-" + name) {
+    game.UntilStarted();
+    game.Do("quit");
+    dump = Run({"dump", (game.dataDir() / "data.bin").string()});
+    for (int d = 0; d < drills; ++d) {
+      dump["_intVal"]["drilllv" + std::to_string(d)] = 1;
+      dump["_intVal"]["drillindex" + std::to_string(d)] = d;
+    }
+  }
+  json Run(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--settings", std::string(DS_ASSET_DIR) + "/settings.json"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(SaveInspector::Run(all, nullptr, out, err), 0) << err.str();
+    return out.str().empty() || out.str()[0] != '{' ? json() : json::parse(out.str());
+  }
+  // Packs the edited save with the save tool and starts the game on it.
+  json Start() {
+    auto file = game.dataDir() / "edited.json";
+    std::ofstream(file) << dump.dump();
+    Run({"pack", "--force", file.string(), (game.dataDir() / "data.bin").string()});
+    std::filesystem::remove(game.dataDir() / "data.bin.bak");
+    game.Do("restart");
+    game.UntilStarted();
+    game.Do("advance 1");
+    return game.State();
+  }
+};
+
+TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
+  const int32_t kMax = 2147483647;
+  struct Case {
+    const char* name;
+    int drills;                                   // level-1 drills in the save before the edit
+    std::function<void(json&)> edit;
+    const char* warned;                           // a text the warning names
+    std::function<void(const json&)> check;
+  };
+  const int32_t now = 1'900'000'000;
+  const Case cases[] = {
+      {"huge-drill-level", 1, [&](json& d) { d["_intVal"]["drilllv0"] = kMax; d["_intVal"]["drillmaxlv"] = kMax; }, "drilllv0",
+       [](const json& s) {
+         EXPECT_EQ(s["board"]["cells"][0]["level"], 99);
+         EXPECT_EQ(s["board"]["maxDrillLevel"], 99);
+         EXPECT_LT(s["quickBuy"]["buttons"].size(), 100u) << "the strip stays small";
+       }},
+      {"two-drills-one-cell", 2, [](json& d) { d["_intVal"]["drillindex1"] = 0; }, "drill record 1 on cell 0",
+       [](const json& s) { EXPECT_EQ(s["board"]["cells"][1]["record"], 1); }},
+      {"locked-cell", 1, [](json& d) { d["_intVal"]["drillindex0"] = 12; }, "drill record 0 on cell 12",
+       [](const json& s) {
+         EXPECT_EQ(s["board"]["cells"][0]["record"], 0);
+         EXPECT_FALSE(s["board"]["cells"][12]["active"]);
+       }},
+      {"no-such-cell", 1, [](json& d) { d["_intVal"]["drillindex0"] = 4000; }, "drill record 0 on cell 4000",
+       [](const json& s) { EXPECT_EQ(s["board"]["cells"][0]["record"], 0); }},
+      {"more-drills-than-cells", 6, [](json&) {}, "waits in the queue",
+       [](const json& s) { EXPECT_EQ(s["board"]["queue"].size(), 2u) << "four cells at level 1, two wait"; }},
+      {"too-many-at-work", 4, [](json& d) { for (int r = 0; r < 4; ++r) d["_boolVal"]["drillnowWork" + std::to_string(r)] = true; },
+       "stops working", [](const json& s) { EXPECT_EQ(s["field"]["inUse"], 2) << "level 1 has two slots"; }},
+      {"level-beyond-the-table", 0, [&](json& d) { d["_intVal"]["lvDatalv"] = kMax; }, "lvDatalv",
+       [](const json& s) { EXPECT_LT(s["level"]["level"].get<int>(), 1000); }},
+      {"negative-experience", 0, [](json& d) { d["_intVal"]["lvDataexp"] = -50; }, "lvDataexp",
+       [](const json& s) { EXPECT_EQ(s["level"]["exp"], 0); }},
+      {"negative-stage", 0, [](json& d) { d["_intVal"]["stagecurrent"] = -3; }, "stagecurrent",
+       [](const json& s) { EXPECT_EQ(s["stage"]["stage"], 1); }},
+      {"negative-purse", 0, [](json& d) { d["_intVal"]["currencygem"] = -100; d["_stringVal"]["currencygold"] = "-500"; }, "currencygem",
+       [](const json& s) {
+         EXPECT_EQ(s["currency"]["fairystone"], 0);
+         EXPECT_EQ(s["currency"]["gold"], "0");
+       }},
+      {"negative-purchase-count", 0, [](json& d) { d["_intVal"]["d_s_datalv0"] = -7; }, "d_s_datalv0",
+       [](const json& s) { EXPECT_EQ(s["shop"]["purchaseCounts"][0], 0); }},
+      {"stamp-in-the-future", 0, [&](json& d) { d["_intVal"]["d_s_datafreeGold"] = now + 10'000'000; }, "d_s_datafreeGold",
+       [](const json& s) { EXPECT_LE(s["shop"]["freeGoldTime"].get<int64_t>(), GameTimer::TimeStamp()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditedSave save(c.name, c.drills);
+    c.edit(save.dump);
+    Warnings warnings;
+    json s = save.Start();
+    ASSERT_TRUE(s["started"]) << "the game starts";
+    EXPECT_TRUE(warnings.Mention(c.warned)) << "a warning names " << c.warned;
+    EXPECT_EQ(Drills(s), c.drills) << "no drill lost";
+    c.check(s);
+  }
+}
+
+TEST(StoredValueRepair, ExperienceAtItsLimitStaysThereAfterAMerge) {
+  EditedSave save("experience-limit", 2);
+  save.dump["_intVal"]["lvDataexp"] = 2147483647;
+  save.Start();
+  // The experience of a lifetime: the level-up panel of the last level stands in the way.
+  for (int i = 0; i < 5 && !save.game.State()["panels"]["open"].empty(); ++i) {
+    save.game.Do("key back");
+    save.game.Do("advance 0.5");
+  }
+  save.game.Do("drag board/cell1 board/cell0");
+  auto s = save.game.State();
+  ASSERT_EQ(s["board"]["cells"][0]["level"], 2) << "the merge happened";
+  EXPECT_EQ(s["level"]["exp"], 2147483647) << "no wrap to a negative total";
+}
+
+}  // namespace
