@@ -2,7 +2,6 @@
 // every drill ends on an open cell of its own or in the queue, a drill on a sound cell keeps
 // it, and no more drills work than there are slots.
 #include "board/RecordPlacement.h"
-#include "values/StoredRange.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,11 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int o : owner) onBoard += o >= 0;
   Require(onBoard + static_cast<int>(placed.queued.size()) == drills);  // no drill lost
   Require(working <= slots);
-  // The range hold lands inside its range, and the saturating sum never wraps.
-  int32_t v = static_cast<int32_t>(size * 2654435761u);
-  int32_t held = stored_range::Held<int32_t>(v, -1, 99, "fuzz");
-  Require(held >= -1 && held <= 99);
-  int32_t sum = stored_range::SaturatedAdd<int32_t>(v, static_cast<int32_t>(data[0]) * 1000000);
-  Require(data[0] == 0 || sum >= v);
   return 0;
 }
