@@ -5,7 +5,6 @@
 #include "balance/DrillStaticData.h"
 #include "board/MergeBaseCell.h"
 #include "board/MergeControl.h"
-#include "board/MergeObject.h"
 
 namespace {
 

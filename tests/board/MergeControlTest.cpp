@@ -2,9 +2,7 @@
 // free cell.
 #include "support/GameSteps.h"
 
-#include "board/MergeBaseCell.h"
 #include "board/MergeControl.h"
-#include "board/MergeObject.h"
 #include "text/TextUnit.h"
 
 namespace {

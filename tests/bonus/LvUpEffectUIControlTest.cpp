@@ -1,11 +1,11 @@
 // The level-up panel: after the new-drill panel, listing what the level brings.
 #include "support/GameSteps.h"
+#include "support/MilestonePanels.h"
 
 #include "bonus/LvUpEffectObject.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/StageUpEffectUIControl.h"
-#include "board/MergeControl.h"
 #include "engine/scene/Widgets.h"
 
 #include <string>
@@ -15,26 +15,9 @@ namespace {
 
 using nlohmann::json;
 using testing_support::GameSteps;
+using testing_support::Panels;
+using testing_support::RewardKinds;
 using testing_support::SourceTable;
-
-struct Panels {
-  MaxDrillUpEffectUIControl* maxDrill = MaxDrillUpEffectUIControl::current;
-  LvUpEffectUIControl* lvUp = LvUpEffectUIControl::current;
-  StageUpEffectUIControl* stageUp = StageUpEffectUIControl::current;
-  std::string Open() const {
-    std::string s;
-    if (maxDrill->NowThisPanelShow) s += "max ";
-    if (lvUp->NowThisPanelShow) s += "level ";
-    if (stageUp->NowThisPanelShow) s += "stage ";
-    return s;
-  }
-};
-
-std::vector<std::string> RewardKinds(const json& s) {
-  std::vector<std::string> out;
-  for (const auto& r : s["levelUpPanel"]["rewards"]) out.push_back(r["kind"]);
-  return out;
-}
 
 TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRewardOnce) {
   GameSteps g("milestone-merge");

@@ -1,11 +1,7 @@
 // The new-highest-drill panel's spiral.
 #include "support/GameSteps.h"
 
-#include "bonus/LvUpEffectObject.h"
-#include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
-#include "bonus/StageUpEffectUIControl.h"
-#include "board/MergeControl.h"
 #include "engine/scene/Widgets.h"
 
 #include <string>
@@ -13,7 +9,6 @@
 
 namespace {
 
-using nlohmann::json;
 using testing_support::GameSteps;
 
 TEST(MaxDrillUpEffectUIControl, ASpiralClosedEarlyRunsOutAndTheNextStartsAfresh) {

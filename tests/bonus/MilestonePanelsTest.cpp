@@ -1,12 +1,10 @@
 // The three milestone panels wait for each other: no two stand on screen together.
 #include "support/GameSteps.h"
+#include "support/MilestonePanels.h"
 
-#include "bonus/LvUpEffectObject.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/StageUpEffectUIControl.h"
-#include "board/MergeControl.h"
-#include "engine/scene/Widgets.h"
 
 #include <string>
 #include <vector>
@@ -15,25 +13,8 @@ namespace {
 
 using nlohmann::json;
 using testing_support::GameSteps;
-
-struct Panels {
-  MaxDrillUpEffectUIControl* maxDrill = MaxDrillUpEffectUIControl::current;
-  LvUpEffectUIControl* lvUp = LvUpEffectUIControl::current;
-  StageUpEffectUIControl* stageUp = StageUpEffectUIControl::current;
-  std::string Open() const {
-    std::string s;
-    if (maxDrill->NowThisPanelShow) s += "max ";
-    if (lvUp->NowThisPanelShow) s += "level ";
-    if (stageUp->NowThisPanelShow) s += "stage ";
-    return s;
-  }
-};
-
-std::vector<std::string> RewardKinds(const json& s) {
-  std::vector<std::string> out;
-  for (const auto& r : s["levelUpPanel"]["rewards"]) out.push_back(r["kind"]);
-  return out;
-}
+using testing_support::Panels;
+using testing_support::RewardKinds;
 
 TEST(MilestonePanels, NoTwoPanelsStandOnScreenTogether) {
   GameSteps g("milestone-order");

@@ -2,8 +2,6 @@
 // the highest reached and every level passed pays its reward once.
 #include "support/GameSteps.h"
 
-#include "balance/DrillStaticData.h"
-
 namespace {
 
 using testing_support::Cell;

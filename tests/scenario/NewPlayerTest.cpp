@@ -1,35 +1,17 @@
 // A new player's first minutes through taps and drags: buy, merge, celebrate, work, shop.
 #include "support/ShopSteps.h"
 
-#include "balance/DrillStaticData.h"
-#include "balance/FormulaData.h"
-#include "drills/CurrencyData.h"
-#include "engine/scene/Widgets.h"
-#include "shop/DrillBuyBtn.h"
-#include "shop/DrillBuyControl.h"
-#include "shop/DrillStoreCell.h"
-#include "shop/DrillStoreControl.h"
-#include "shop/DrillStoreData.h"
-#include "shop/MultiDrillPurchaseControl.h"
-#include "text/TextUnit.h"
-#include "ui/VxLabel.h"
-
 #include <vector>
 
 namespace {
 
-using nlohmann::json;
 using testing_support::Cell;
 using testing_support::CloseShop;
 using testing_support::GameSteps;
 using testing_support::OpenShop;
 using testing_support::PurchaseCount;
 using testing_support::ShopCell;
-using testing_support::SourceTable;
 using testing_support::StripButton;
-using testing_support::StripLevels;
-
-using Stat = DrillStoreCell::Stat;
 
 TEST(NewPlayer, ANewPlayerBuysMergesPutsToWorkAndShops) {
   GameSteps g("new-player");

@@ -2,17 +2,12 @@
 #include "support/ShopSteps.h"
 
 #include "balance/DrillStaticData.h"
-#include "balance/FormulaData.h"
 #include "drills/CurrencyData.h"
 #include "engine/scene/Widgets.h"
-#include "shop/DrillBuyBtn.h"
-#include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreCell.h"
+#include "ui/VxLabel.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
-#include "shop/MultiDrillPurchaseControl.h"
-#include "text/TextUnit.h"
-#include "ui/VxLabel.h"
 
 #include <vector>
 
@@ -20,14 +15,10 @@ namespace {
 
 using nlohmann::json;
 using testing_support::Cell;
-using testing_support::CloseShop;
 using testing_support::GameSteps;
 using testing_support::OpenShop;
-using testing_support::PurchaseCount;
 using testing_support::ShopCell;
-using testing_support::SourceTable;
 using testing_support::StripButton;
-using testing_support::StripLevels;
 
 using Stat = DrillStoreCell::Stat;
 
