@@ -200,6 +200,8 @@ TEST_F(DataSaveJsonTest, ADamagedRecordIsKeptAsideAndNothingReplacesItInThatRun)
       {"a member that is no array", record(R"({"intVal":5,"intKeys":["a"]})"), "intVal is number"},
       {"keys without values", record(R"({"intVal":[1],"intKeys":["a","b"]})"), "intKeys has 2 entries but intVal has 1"},
       {"an integer out of range", record(R"({"intVal":[4294967296],"intKeys":["a"]})"), "intVal[0] is not a 32-bit integer"},
+      {"a negative integer out of range", record(R"({"intVal":[-2147483649],"intKeys":["a"]})"), "intVal[0] is not a 32-bit integer"},
+      {"a fraction for an integer", record(R"({"longVal":[1.5],"longKeys":["a"]})"), "longVal[0] is not a 64-bit integer"},
       {"a float out of range", record(R"({"floatVal":[1e39],"floatKeys":["a"]})"), "floatVal[0] is not a float"},
       {"an unknown text for a double", record(R"({"doubleVal":["inf"],"doubleKeys":["a"]})"), "doubleVal[0] is not a double"},
       {"a repeated key", record(R"({"stringVal":["x","y"],"stringKeys":["a","a"]})"), "the key a appears twice in stringKeys"},

@@ -79,11 +79,14 @@ TEST_F(SaveDataTest, LinesAreSeparatedSoTheFirstIsFollowedByAnEmptyLineAndNoneEn
   EXPECT_EQ(SaveData::DataToStringNow(), three);
   store->SaveNow();
   EXPECT_EQ(OnDisk(), three);
-  // The spread-out build gives the same text.
+  // The spread-out build gives the same text; a category holding null is left out of both.
+  SaveData::data["nothing"] = nullptr;
+  EXPECT_EQ(SaveData::DataToStringNow(), three);
   std::string built;
   store->dataToString([&](std::string text) { built = std::move(text); });
   t->Run(1.0);
   EXPECT_EQ(built, three);
+  SaveData::RemoveData("nothing");
   // Reading a category that is not there makes it, empty.
   EXPECT_EQ(SaveData::getInt("fresh", "none"), 0);
   EXPECT_EQ(SaveData::getString("fresh", "none"), "");
@@ -262,6 +265,8 @@ TEST_F(SaveDataTest, AfterRestoreDataNothingWritesTheDocumentAgainAndTheGameClos
   t->app.Pause();
   t->app.Resume();
   const std::string restored = Line("r", {{"k", "restored"}}) + "\n\n" + Line("s", {{"n", "2"}});
+  store->SaveActucal();  // a build under way finishes after the restore
+  ASSERT_TRUE(store->nowMakeDataStr);
   ASSERT_TRUE(store->RestoreData(AES::Encrypt(restored, AES::aesKey())));
   EXPECT_EQ(OnDisk(), restored);
   EXPECT_EQ(PrefOnDisk("datafile"), restored) << "the copies reach the disk without a quit save";
