@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -20,6 +22,27 @@ void FlushFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;  // some file systems cannot open folders; the rename itself is done
   ::fsync(fd);
   ::close(fd);
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+  return text;
+}
+
+// The first "<name>.damaged-<stamp>[-n]" that does not exist yet.
+std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& name) {
+  const std::string stamp = UtcStamp();
+  for (int n = 1; n < 100; ++n) {
+    std::filesystem::path aside = name;
+    aside += ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+    std::error_code ec;
+    if (std::filesystem::symlink_status(aside, ec).type() == std::filesystem::file_type::not_found) return aside;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -68,6 +91,37 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   buffer << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return buffer.str();
+}
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* error) {
+  auto aside = FreeAsideName(file);
+  if (!aside) {
+    if (error) *error = "every name for the damaged copy is taken";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::rename(file, *aside, ec);
+  if (ec) {
+    if (error) *error = ec.message();
+    return std::nullopt;
+  }
+  FlushFolder(file.parent_path());
+  return aside;
+}
+
+std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& name, std::string_view bytes, std::string* error) {
+  auto aside = FreeAsideName(name);
+  if (!aside) {
+    if (error) *error = "every name for the damaged copy is taken";
+    return std::nullopt;
+  }
+  try {
+    WriteFileAtomic(*aside, bytes);
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+  return aside;
 }
 
 }  // namespace engine

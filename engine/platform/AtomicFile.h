@@ -16,4 +16,14 @@ void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 // The whole file, or nothing when it does not exist or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);
 
+// A file that cannot be read is never overwritten: it is renamed to
+// "<file>.damaged-<UTC time>" (with "-2", "-3"… when that name is taken) and the new name is
+// returned. Nothing is returned, and `error` says why, when the rename fails; the file then
+// stays where it is.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* error = nullptr);
+// The same for damaged bytes that did not come from a file of their own (a preference entry):
+// they are written atomically to a new "<name>.damaged-<UTC time>" file.
+std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& name, std::string_view bytes,
+                                                std::string* error = nullptr);
+
 }  // namespace engine

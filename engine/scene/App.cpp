@@ -75,6 +75,8 @@ std::vector<DrawItem> BuildList(Node* root) {
 }  // namespace
 
 App::App(Clock& c, Renderer* r, AudioDevice* a) : clock(c), renderer(r), audio(a) {
+  static uint64_t lastSerial = 0;
+  serial_ = ++lastSerial;
   previous_ = current;
   current = this;
   Time::Bind(&time);
@@ -84,6 +86,7 @@ App::App(Clock& c, Renderer* r, AudioDevice* a) : clock(c), renderer(r), audio(a
 
 App::~App() {
   scene_.reset();
+  kept_.clear();
   scheduler.Clear();
   tweens.Clear();
   current = previous_;
@@ -100,6 +103,19 @@ void App::LoadScene(int index) {
   auto op = std::make_shared<SceneLoad>();
   op->scene = index;
   load_ = op;  // switches in at the start of the next frame
+}
+
+void App::KeepAcrossScenes(Node* node) {
+  if (!node || IsKeptAcrossScenes(node)) return;
+  if (node == scene_.get() || !node->parent()) {
+    log::Warning("{} cannot be kept across scenes: only a node inside a scene can", node->name());
+    return;
+  }
+  kept_.push_back(node->parent()->RemoveChild(node));
+}
+
+bool App::IsKeptAcrossScenes(const Node* node) const {
+  return std::any_of(kept_.begin(), kept_.end(), [node](const auto& k) { return k.get() == node; });
 }
 
 std::shared_ptr<SceneLoad> App::LoadSceneAsync(int index) {
@@ -280,6 +296,9 @@ void App::FlushDestroyed() {
       p->RemoveChild(n);  // the returned owner deletes it
     } else if (n == scene_.get()) {
       scene_.reset();
+    } else if (auto it = std::find_if(kept_.begin(), kept_.end(), [n](const auto& k) { return k.get() == n; }); it != kept_.end()) {
+      auto owned = std::move(*it);  // out of the list before it is deleted: its handlers may look
+      kept_.erase(it);
     }
   }
   destroyQueue_.clear();

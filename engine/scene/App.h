@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,11 @@ class App {
   Node* scene() const { return scene_.get(); }
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const { return sceneIndex_; }
+  // Takes the node out of its scene and keeps it (with its routines) until it is destroyed or
+  // the application ends, whatever scenes come and go. Kept nodes are not drawn and catch no
+  // pointer: this is for components without looks. The scene root itself cannot be kept.
+  void KeepAcrossScenes(Node* node);
+  bool IsKeptAcrossScenes(const Node* node) const;
 
   // ---- frames
   void Frame();
@@ -101,6 +107,10 @@ class App {
   // Sends the quit signal (once) and asks the back end to end the run.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
+
+  // Tells one application apart from another one made later in the same process (a restarted
+  // headless game, the next test), even when it lives at the same address.
+  uint64_t serial() const { return serial_; }
 
   // ---- bookkeeping for nodes
   void Register(Behaviour* b);
@@ -127,6 +137,8 @@ class App {
   App* previous_ = nullptr;
   std::vector<SceneInfo> scenes_;
   std::unique_ptr<Node> scene_;
+  std::vector<std::unique_ptr<Node>> kept_;
+  uint64_t serial_ = 0;
   std::string sceneName_;
   int sceneIndex_ = -1;
   std::shared_ptr<SceneLoad> load_;

@@ -144,6 +144,23 @@ TEST(Lifecycle, AParentAndItsChildDestroyedInOneFrameAreDeletedOnce) {
   EXPECT_EQ(f.root->ChildCount(), 0u);
 }
 
+TEST(Lifecycle, AKeptNodeOutlivesSceneChangesWithItsRoutinesUntilItIsDestroyed) {
+  Fixture f;
+  auto* kept = f.root->Add<Counter>("kept");
+  f.app.KeepAcrossScenes(kept);
+  f.app.KeepAcrossScenes(f.root);  // the root is the scene itself: refused
+  EXPECT_TRUE(f.app.IsKeptAcrossScenes(kept));
+  EXPECT_EQ(f.root->Find("kept"), nullptr);
+  f.app.LoadScene(0);  // a fresh copy of the scene
+  for (int i = 0; i < 6; ++i) f.Step(0.05);
+  EXPECT_EQ(kept->starts, 1);
+  EXPECT_EQ(kept->ticks, 2);
+  kept->Destroy();
+  f.Step(0.05);
+  EXPECT_FALSE(f.app.IsKeptAcrossScenes(kept));
+  EXPECT_EQ(f.app.scheduler.RoutineCount(), 0u);
+}
+
 TEST(Tween, SequenceStepsLandOnTheirTimesAndCallbacksFireOnce) {
   Fixture f;
   Node* n = f.root->Add<Node>("n");

@@ -4,6 +4,7 @@
 #include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <memory>
 
 namespace testing_support {
@@ -14,11 +15,14 @@ struct TestApp {
   engine::App app{clock, nullptr, nullptr};
   engine::Node* root = nullptr;
 
-  TestApp() {
+  // `build` adds the scene's first nodes under the root, as a scene builder does: they are
+  // woken (Awake) once the whole scene exists.
+  explicit TestApp(std::function<void(engine::Node& root)> build = {}) {
     app.deviceClock = &device;
-    app.AddScene({"test", {}, [this] {
+    app.AddScene({"test", {}, [this, build] {
                     auto r = std::make_unique<engine::Node>("root");
                     root = r.get();
+                    if (build) build(*r);
                     return r;
                   }});
     app.LoadScene(0);
