@@ -4,8 +4,11 @@
 #include "ServerTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -99,10 +102,15 @@ class TimeServerTest : public ::testing::Test {
     return answer.body.empty() ? -1 : std::stoll(answer.body);
   }
   // Sends raw bytes and returns the whole answer (the request asks to close).
+  // Sends raw bytes and returns the whole answer; the server must close the connection
+  // (the request asks for it, or cannot be read as HTTP).
   std::string Exchange(const std::string& request) {
     RawConnection conn(server->port());
     EXPECT_TRUE(conn.Send(request));
-    return conn.ReadUntilClosed(5s);
+    bool closed = false;
+    std::string answer = conn.ReadUntilClosed(3s, &closed);
+    EXPECT_TRUE(closed) << "still open after " << request.substr(0, 60);
+    return answer;
   }
 
   servertest::TempFolder folder;
@@ -206,6 +214,23 @@ TEST_F(TimeServerTest, ConnectionsBeyondTheCeilingAreTurnedAwayAtOnce) {
   EXPECT_EQ(answer.rfind("HTTP/1.1 503", 0), 0u) << answer;
   EXPECT_NE(answer.find("server busy"), std::string::npos);
   EXPECT_EQ(server->counters().turnedAway, 1u);
+}
+
+TEST_F(TimeServerTest, ClientTextCannotForgeLogLines) {
+  std::ostringstream log;
+  auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
+  spdlog::set_level(spdlog::level::debug);
+  Launch();
+  Exchange("GET /a%0A%1B[31mreport%20x%20stored HTTP/1.1\r\nConnection: close\r\n\r\n");
+  server->Stop();
+  spdlog::set_default_logger(previous);
+  spdlog::set_level(spdlog::level::info);
+  std::string lines = log.str();
+  EXPECT_NE(lines.find("/a??[31mreport x stored"), std::string::npos) << lines;
+  for (size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; ++at) {
+    EXPECT_TRUE(at + 1 == lines.size() || lines.compare(at + 1, 1, "[") == 0) << "a line not made by the logger: " << lines;
+  }
 }
 
 // A store whose storage is gone: reports and health say so instead of "ok".
