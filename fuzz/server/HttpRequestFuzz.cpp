@@ -5,6 +5,8 @@
 #include "server/SystemClock.h"
 
 #include <algorithm>
+#include <spdlog/spdlog.h>
+
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
@@ -31,6 +33,11 @@ class MemoryStore final : public ReportStore {
   }
   bool Healthy() override { return true; }
   std::string Describe() const override { return "memory"; }
+  // Keeps a long run's memory flat.
+  void Trim() {
+    std::lock_guard lock(mutex_);
+    if (reports_.size() > 10000) reports_.clear();
+  }
 
  private:
   std::mutex mutex_;
@@ -75,9 +82,15 @@ void Check(bool ok) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  spdlog::set_level(spdlog::level::off);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryStore store;
   static RequestRouter router(store, SystemClock::Instance(), 100, std::chrono::seconds(5));
+  store.Trim();
   MemoryStream stream(std::string_view(reinterpret_cast<const char*>(data), size));
   for (int n = 0; n < 100; ++n) {
     const size_t before = stream.out.size();

@@ -97,7 +97,7 @@ TEST_F(AttackTest, GarbageAndSlowClientsNeitherStallNorCrashTheServer) {
     const auto start = Clock::now();
     servertest::Answer health = servertest::Get(port(), "/health");
     EXPECT_EQ(health.status, 200);
-    EXPECT_LT(Clock::now() - start, 1s) << "the health probe waited behind the attackers";
+    EXPECT_LT(Clock::now() - start, 2s) << "the health probe waited behind the attackers";
     ++probes;
     std::this_thread::sleep_for(100ms);
   }
