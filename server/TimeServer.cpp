@@ -143,7 +143,13 @@ void TimeServer::Serve(int fd) {
 }
 
 void TimeServer::TurnAway(int fd) {
-  turnedAway_.fetch_add(1, std::memory_order_relaxed);
+  const uint64_t count = turnedAway_.fetch_add(1, std::memory_order_relaxed) + 1;
+  // Once, and again at every power of ten, so that a flood does not flood the log too.
+  bool report = true;
+  for (uint64_t n = count; n >= 10 && report; n /= 10) report = n % 10 == 0;
+  if (report) {
+    spdlog::warn("{0} connection(s) turned away so far: all {1} connections are busy", count, options_.maxConnections);
+  }
   static constexpr char kBusy[] =
       "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 22\r\n"
       "Retry-After: 1\r\nConnection: close\r\n\r\nserver busy, try again";

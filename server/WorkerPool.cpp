@@ -4,7 +4,10 @@
 
 WorkerPool::WorkerPool(size_t startThreads, size_t maxThreads) : max_(std::max<size_t>(1, maxThreads)) {
   std::lock_guard lock(mutex_);
-  for (size_t i = 0; i < std::min(startThreads, max_); ++i) threads_.emplace_back([this] { Work(); });
+  for (size_t i = 0; i < std::min(startThreads, max_); ++i) {
+    ++starting_;
+    threads_.emplace_back([this] { Work(); });
+  }
 }
 
 WorkerPool::~WorkerPool() { Shutdown(); }
@@ -12,20 +15,22 @@ WorkerPool::~WorkerPool() { Shutdown(); }
 bool WorkerPool::TrySubmit(std::function<void()> job) {
   std::lock_guard lock(mutex_);
   if (stopping_) return false;
-  // Jobs waiting for a woken thread have already claimed an idle one each.
-  if (idle_ > jobs_.size()) {
+  // Each waiting job has claimed an idle thread or one that is still starting.
+  if (idle_ + starting_ > jobs_.size()) {
     jobs_.push_back(std::move(job));
     wake_.notify_one();
     return true;
   }
   if (threads_.size() >= max_) return false;
   jobs_.push_back(std::move(job));
+  ++starting_;
   threads_.emplace_back([this] { Work(); });
   return true;
 }
 
 void WorkerPool::Work() {
   std::unique_lock lock(mutex_);
+  --starting_;
   for (;;) {
     ++idle_;
     wake_.wait(lock, [&] { return !jobs_.empty() || stopping_; });
@@ -58,5 +63,5 @@ size_t WorkerPool::threads() const {
 
 size_t WorkerPool::busy() const {
   std::lock_guard lock(mutex_);
-  return threads_.size() - idle_;
+  return threads_.size() - idle_ - starting_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Threads for the server's connections, one connection per thread. The pool starts small and
-// grows on demand up to a ceiling; it never queues work, so a caller whose job does not fit
-// is told at once and can turn the client away instead of leaving it hanging.
+// grows on demand up to a ceiling (threads, once made, stay for the next connections); it
+// never queues work, so a caller whose job does not fit is told at once and can turn the
+// client away instead of leaving it hanging.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -35,5 +36,6 @@ class WorkerPool {
   std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;
   size_t idle_ = 0;
+  size_t starting_ = 0;  // made, but not yet waiting for work
   bool stopping_ = false;
 };

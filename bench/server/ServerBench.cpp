@@ -27,11 +27,16 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path Scratch() {
-  static fs::path dir = [] {
+  // Never destroyed: the exit handlers below still need it.
+  static const fs::path& dir = *new fs::path([] {
     fs::path d = fs::path(DS_BENCH_DISK_DIR) / ("server-bench-" + std::to_string(getpid()));
     fs::create_directories(d);
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(Scratch(), ec);
+    });
     return d;
-  }();
+  }());
   return dir;
 }
 
@@ -46,8 +51,6 @@ std::string PostgresUri() {
       const std::string s = std::string(DS_SOURCE_DIR) + "/server/scale-out/throwaway-postgres stop " +
                             (Scratch() / "postgres").string();
       (void)!std::system(("bash " + s).c_str());
-      std::error_code ec;
-      fs::remove_all(Scratch(), ec);
     });
     std::ifstream in(state + "/dsn");
     std::string line;
@@ -86,7 +89,9 @@ void Publish(benchmark::State& state, LoadResult& r) {
 void TimeStamps(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);
   auto store = FreshStore(false);
-  TimeServer server(*store);
+  TimeServer::Options options;
+  options.keepAliveRequests = static_cast<size_t>(state.range(1));
+  TimeServer server(*store, SystemClock::Instance(), options);
   server.Start();
   const std::string request = HttpPost("/timestamp", "timestamp=timestamp&lang=en");
   for (auto _ : state) {
@@ -101,7 +106,15 @@ void TimeStamps(benchmark::State& state) {
     Publish(state, r);
   }
 }
-BENCHMARK(TimeStamps)->Arg(4)->ArgName("client_threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The server's default of 1000 requests per connection, and cpp-httplib's own default of 5
+// for comparison (every fifth request then pays for a new connection).
+BENCHMARK(TimeStamps)
+    ->Args({4, 1000})
+    ->Args({4, 5})
+    ->ArgNames({"client_threads", "keep_alive"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void ReportsOverHttp(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);
@@ -153,6 +166,6 @@ void StoreDirect(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(i));
   state.SetLabel(postgres ? "PostgreSQL" : "SQLite");
 }
-BENCHMARK(StoreDirect)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoreDirect)->Arg(0)->Arg(1)->ArgName("postgres")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
