@@ -233,3 +233,13 @@ bool PostgresReportStore::Healthy() {
 }
 
 std::string PostgresReportStore::Describe() const { return describe_; }
+
+bool PostgresReportStore::HoldsPassword(const std::string& uri) {
+  PQconninfoOption* options = PQconninfoParse(uri.c_str(), nullptr);
+  bool found = false;
+  for (auto* o = options; o && o->keyword; ++o) {
+    if (std::string_view(o->keyword) == "password" && o->val && *o->val) found = true;
+  }
+  PQconninfoFree(options);
+  return found;
+}

@@ -21,6 +21,10 @@ class PostgresReportStore final : public ReportStore {
   PostgresReportStore(const PostgresReportStore&) = delete;
   PostgresReportStore& operator=(const PostgresReportStore&) = delete;
 
+  // True when the address itself holds a password (better kept in ~/.pgpass or PGPASSWORD:
+  // a command line is visible to every user of the machine).
+  static bool HoldsPassword(const std::string& uri);
+
   Outcome Store(const Report& report) override;
   std::optional<Report> Find(const std::string& reportId) override;
   int64_t Count() override;

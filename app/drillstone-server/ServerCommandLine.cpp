@@ -1,5 +1,6 @@
 #include "app/drillstone-server/ServerCommandLine.h"
 
+#include "server/PostgresReportStore.h"
 #include "server/ReportStore.h"
 #include "server/TimeServer.h"
 
@@ -96,6 +97,10 @@ int ServerCommandLine::Run(const Settings& settings, std::ostream& out, std::ost
   if (dataDir.empty() && settings.db.empty()) {
     err << "drillstone-server: no data folder: set --data-dir, XDG_DATA_HOME or HOME\n";
     return 1;
+  }
+  if (postgres && PostgresReportStore::HoldsPassword(settings.db)) {
+    spdlog::warn("the --db address holds a password, which every user of this machine can read in the process "
+                 "list; keep it in ~/.pgpass or PGPASSWORD instead");
   }
   std::unique_ptr<ReportStore> store;
   try {

@@ -163,11 +163,14 @@ TEST(ServerApp, SaysWhyItCannotStart) {
       {{"--port", std::to_string(port), "--data-dir", (folder.path() / "b").string()}, 1, "cannot listen"},
       {{"--port", "0", "--db", "postgresql://postgres@127.0.0.1:1/x?connect_timeout=2"}, 1, "cannot open the report store"},
       {{"--port", "0", "--log-level", "chatty"}, 2, "--log-level takes"},
+      {{"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?connect_timeout=2"}, 1, "holds a password"},
   };
   for (const auto& c : cases) {
     ServerProcess server(c.args);
     EXPECT_EQ(server.Wait(15s), c.code) << c.message;
-    EXPECT_NE(server.Errors().find(c.message), std::string::npos) << c.message;
+    const std::string errors = server.Errors();
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.message;
+    EXPECT_EQ(errors.find("s3cretpw"), std::string::npos) << errors;
   }
   EXPECT_EQ(first.Stop(SIGTERM), 0);
 }
