@@ -1,0 +1,41 @@
+#pragma once
+// The HTTP side of one request: cpp-httplib reads the request line, the headers and the body
+// from a stream, RequestParser decides, and the answer goes back as plain text. Kept apart
+// from the listening socket so that the fuzzer can feed it raw bytes.
+#include "server/Clock.h"
+#include "server/ReportStore.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+class RequestRouter : private httplib::Server {
+ public:
+  struct Counters {
+    uint64_t requests = 0;
+    uint64_t refused = 0;  // answered 4xx
+    uint64_t reportsStored = 0;
+    uint64_t reportsRepeated = 0;  // a reportId that was already stored
+    uint64_t storeFailures = 0;    // answered 503
+  };
+
+  // keepAliveRequests and keepAliveTimeout only go into the Keep-Alive header; the caller
+  // enforces them.
+  RequestRouter(ReportStore& store, const Clock& clock, size_t keepAliveRequests,
+                std::chrono::seconds keepAliveTimeout);
+
+  // Reads one request from stream and writes its answer. closeConnection asks for
+  // "Connection: close"; connectionClosed says the connection must end (the client asked, or
+  // the request could not be read as HTTP). False when nothing could be read or written.
+  bool Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed);
+  Counters counters() const;
+
+ private:
+  void Answer(const httplib::Request& req, httplib::Response& res);
+
+  ReportStore& store_;
+  const Clock& clock_;
+  std::atomic<uint64_t> requests_{0}, refused_{0}, stored_{0}, repeated_{0}, storeFailures_{0};
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Reports in one SQLite file, in WAL mode, each commit synced to disk before the client hears
+// "ok". One connection behind a mutex: reports are rare and a commit is short.
+#include "server/ReportStore.h"
+
+#include <filesystem>
+#include <mutex>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteReportStore final : public ReportStore {
+ public:
+  // Creates the file and its folder when missing. A file that is not a SQLite database is
+  // left as it is and refused (StoreError), so nothing in it is lost.
+  explicit SqliteReportStore(const std::filesystem::path& file);
+  ~SqliteReportStore() override;
+  SqliteReportStore(const SqliteReportStore&) = delete;
+  SqliteReportStore& operator=(const SqliteReportStore&) = delete;
+
+  Outcome Store(const Report& report) override;
+  std::optional<Report> Find(const std::string& reportId) override;
+  int64_t Count() override;
+  bool Healthy() override;
+  std::string Describe() const override;
+
+ private:
+  [[noreturn]] void Fail(const char* what) const;
+  void Exec(const char* sql);
+  sqlite3_stmt* Prepare(const char* sql);
+
+  std::filesystem::path file_;
+  std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* find_ = nullptr;
+  sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* probe_ = nullptr;
+};

@@ -1,0 +1,159 @@
+#include "server/TimeServer.h"
+
+#include "server/WorkerPool.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+TimeServer::TimeServer(ReportStore& store, const Clock& clock, Options options)
+    : store_(store), clock_(clock), options_(std::move(options)) {
+  router_ = std::make_unique<RequestRouter>(
+      store_, clock_, options_.keepAliveRequests,
+      std::chrono::duration_cast<std::chrono::seconds>(options_.keepAliveTimeout));
+}
+
+TimeServer::~TimeServer() { Stop(); }
+
+void TimeServer::Start() {
+  if (started_) throw std::logic_error("TimeServer::Start called twice");
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(options_.port);
+  if (int rc = getaddrinfo(options_.address.c_str(), service.c_str(), &hints, &found); rc != 0) {
+    throw std::runtime_error(fmt::format("cannot use address {0}: {1}", options_.address, gai_strerror(rc)));
+  }
+  std::string why = "no usable address";
+  for (addrinfo* a = found; a && listenFd_ < 0; a = a->ai_next) {
+    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+    if (fd < 0) {
+      why = std::strerror(errno);
+      continue;
+    }
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      continue;
+    }
+    listenFd_ = fd;
+  }
+  freeaddrinfo(found);
+  if (listenFd_ < 0) {
+    throw std::runtime_error(fmt::format("cannot listen on {0} port {1}: {2}", options_.address, options_.port, why));
+  }
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &length);
+  port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                            : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+  stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (stopFd_ < 0) {
+    ::close(listenFd_);
+    listenFd_ = -1;
+    throw std::runtime_error(fmt::format("cannot make an event descriptor: {0}", std::strerror(errno)));
+  }
+  pool_ = std::make_unique<WorkerPool>(options_.startThreads, options_.maxConnections);
+  started_ = true;
+  acceptThread_ = std::thread([this] { AcceptLoop(); });
+  spdlog::info("serving on {0} port {1}; reports go to {2}", options_.address, port_, store_.Describe());
+}
+
+void TimeServer::Stop() {
+  if (!started_ || stopping_.exchange(true)) return;
+  uint64_t one = 1;
+  (void)!::write(stopFd_, &one, sizeof one);
+  acceptThread_.join();
+  ::close(listenFd_);
+  pool_->Shutdown();
+  ::close(stopFd_);
+  spdlog::info("stopped after {0} connections", connections_.load());
+}
+
+std::string TimeServer::BaseUrl() const {
+  const bool v6 = options_.address.find(':') != std::string::npos;
+  return fmt::format("http://{0}{1}{2}:{3}/", v6 ? "[" : "", options_.address, v6 ? "]" : "", port_);
+}
+
+TimeServer::Counters TimeServer::counters() const {
+  Counters c;
+  static_cast<RequestRouter::Counters&>(c) = router_->counters();
+  c.connections = connections_.load();
+  c.turnedAway = turnedAway_.load();
+  return c;
+}
+
+void TimeServer::AcceptLoop() {
+  for (;;) {
+    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+      spdlog::error("poll on the listening socket: {0}", std::strerror(errno));
+      return;
+    }
+    if (fds[1].revents & POLLIN) return;
+    if (!(fds[0].revents & POLLIN)) continue;
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors: wait a little for connections to end rather than spin.
+        spdlog::warn("cannot accept a connection: {0}", std::strerror(errno));
+        pollfd stop{stopFd_, POLLIN, 0};
+        ::poll(&stop, 1, 100);
+      }
+      continue;
+    }
+    connections_.fetch_add(1, std::memory_order_relaxed);
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (!pool_->TrySubmit([this, fd] { Serve(fd); })) TurnAway(fd);
+  }
+}
+
+void TimeServer::Serve(int fd) {
+  try {
+    ConnectionStream stream(fd, stopFd_, options_.limits);
+    for (size_t n = 0; n < options_.keepAliveRequests && !stopping_.load(); ++n) {
+      if (!stream.WaitForRequest(n == 0 ? options_.limits.readTimeout : options_.keepAliveTimeout)) break;
+      bool clientClosed = false;
+      const bool last = n + 1 == options_.keepAliveRequests || stopping_.load();
+      const bool ok = router_->Serve(stream, last, clientClosed);
+      if (!stream.Flush() || !ok || clientClosed || stream.failed()) break;
+    }
+    stream.Close();
+  } catch (const std::exception& e) {
+    spdlog::error("connection ended by an error: {0}", e.what());
+  } catch (...) {
+    spdlog::error("connection ended by an unknown error");
+  }
+}
+
+void TimeServer::TurnAway(int fd) {
+  const uint64_t count = turnedAway_.fetch_add(1, std::memory_order_relaxed) + 1;
+  // Once, and again at every power of ten, so that a flood does not flood the log too.
+  bool report = true;
+  for (uint64_t n = count; n >= 10 && report; n /= 10) report = n % 10 == 0;
+  if (report) {
+    spdlog::warn("{0} connection(s) turned away so far: all {1} connections are busy", count, options_.maxConnections);
+  }
+  static constexpr char kBusy[] =
+      "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 22\r\n"
+      "Retry-After: 1\r\nConnection: close\r\n\r\nserver busy, try again";
+  (void)!::send(fd, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL);
+  ::shutdown(fd, SHUT_WR);
+  ::close(fd);
+}

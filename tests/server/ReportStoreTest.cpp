@@ -1,0 +1,144 @@
+// The same suite for every report store: a report is kept once per reportId, exactly as
+// sent, also across a reopen and under concurrent resends.
+#include "ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using servertest::PostgresStores;
+using servertest::SampleReport;
+using servertest::SqliteStores;
+
+template <class Maker>
+class ReportStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DS_PREPARE_STORES(maker);
+    store = maker.Open();
+  }
+  Maker maker;
+  std::unique_ptr<ReportStore> store;
+};
+
+struct StoreNames {
+  template <class T>
+  static std::string GetName(int) {
+    return T::kName;
+  }
+};
+using Stores = ::testing::Types<SqliteStores, PostgresStores>;
+TYPED_TEST_SUITE(ReportStoreTest, Stores, StoreNames);
+
+TYPED_TEST(ReportStoreTest, StoresEachReportIdOnceAndKeepsTheFirst) {
+  Report first = SampleReport("r-1");
+  first.receivedAt = 1700000000;
+  EXPECT_EQ(this->store->Store(first), ReportStore::Outcome::stored);
+  Report resend = first;
+  resend.count = 99;
+  resend.receivedAt = 1700000050;
+  EXPECT_EQ(this->store->Store(resend), ReportStore::Outcome::alreadyStored);
+  EXPECT_EQ(this->store->Store(SampleReport("r-2")), ReportStore::Outcome::stored);
+  EXPECT_EQ(this->store->Count(), 2);
+  EXPECT_EQ(this->store->Find("r-1"), first);
+  EXPECT_EQ(this->store->Find("r-3"), std::nullopt);
+  EXPECT_TRUE(this->store->Healthy());
+}
+
+TYPED_TEST(ReportStoreTest, KeepsOutsideTextExactlyAsSent) {
+  // Values that would change a statement glued together from text, and text beyond ASCII.
+  const char* texts[] = {"'; DROP TABLE ban_doubt_reports; --", "\" OR 1=1 --", "$1", "?1", "back\\slash",
+                         "\xEC\xA0\x95\xEB\xB3\xB4 \xF0\x9F\x92\x8E", ""};
+  int n = 0;
+  for (const char* text : texts) {
+    Report r = SampleReport("t" + std::to_string(n++));
+    r.userID = text;
+    r.name = std::string("name ") + text;
+    r.version = text;
+    r.lang = "";
+    r.isDev = n % 2 == 0;
+    r.count = 9223372036854775807;
+    r.receivedAt = -5;
+    ASSERT_EQ(this->store->Store(r), ReportStore::Outcome::stored) << text;
+    EXPECT_EQ(this->store->Find(r.reportId), r) << text;
+  }
+  EXPECT_EQ(this->store->Count(), n);
+}
+
+TYPED_TEST(ReportStoreTest, ConcurrentResendsOfOneReportStoreItOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kIds = 20;
+  std::atomic<int> stored{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kIds; ++i) {
+        if (this->store->Store(SampleReport("c" + std::to_string(i))) == ReportStore::Outcome::stored) ++stored;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(stored.load(), kIds);
+  EXPECT_EQ(this->store->Count(), kIds);
+}
+
+TYPED_TEST(ReportStoreTest, AReopenedStoreKeepsItsReportsAndStillRefusesRepeats) {
+  ASSERT_EQ(this->store->Store(SampleReport("before")), ReportStore::Outcome::stored);
+  this->store.reset();
+  auto reopened = this->maker.Open();
+  EXPECT_EQ(reopened->Store(SampleReport("before")), ReportStore::Outcome::alreadyStored);
+  EXPECT_EQ(reopened->Store(SampleReport("after")), ReportStore::Outcome::stored);
+  EXPECT_EQ(reopened->Count(), 2);
+}
+
+TEST(SqliteReportStore, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas) {
+  servertest::TempFolder folder;
+  const auto file = folder.path() / ReportStore::kDefaultFileName;
+  const std::string junk(5000, 'x');
+  {
+    std::ofstream(file, std::ios::binary) << junk;
+  }
+  EXPECT_THROW(ReportStore::Open({}, folder.path()), StoreError);
+  std::ifstream in(file, std::ios::binary);
+  std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, junk);
+}
+
+TEST(SqliteReportStore, UsesWriteAheadLogging) {
+  servertest::TempFolder folder;
+  auto store = ReportStore::Open({}, folder.path());
+  ASSERT_EQ(store->Store(SampleReport("w")), ReportStore::Outcome::stored);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "reports.sqlite-wal"));
+}
+
+TEST(PostgresReportStore, AnUnreachableServerIsAClearStoreError) {
+  try {
+    ReportStore::Open("postgresql://postgres@127.0.0.1:1/postgres?connect_timeout=2", {});
+    FAIL() << "opened a store on a closed port";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot connect"), std::string::npos) << e.what();
+  }
+}
+
+TEST(PostgresReportStore, ThePasswordStaysOutOfTheDescription) {
+  std::string why;
+  bool mustFail = false;
+  std::string uri = servertest::PostgresUri(&why, &mustFail);
+  if (uri.empty()) {
+    if (mustFail) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
+  // Trust authentication ignores the password, so it can be anything here.
+  const std::string withPassword = "postgresql://postgres:s3cret-word@" + uri.substr(uri.find('@') + 1);
+  auto store = ReportStore::Open(withPassword, {});
+  EXPECT_EQ(store->Describe().find("s3cret"), std::string::npos) << store->Describe();
+  EXPECT_NE(store->Describe().find("PostgreSQL postgres@127.0.0.1"), std::string::npos) << store->Describe();
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// drillstone-server as people run it: its options, and the real executable started, asked,
+// stopped with a signal and started again on the same data folder.
+#include "app/drillstone-server/ServerCommandLine.h"
+
+#include "ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ServerCommandLine, ReadsItsOptionsAndNamesWhatIsWrong) {
+  std::string why;
+  auto s = ServerCommandLine::Parse({"--address", "::1", "--port", "0", "--data-dir", "/tmp/x", "--db",
+                                     "postgresql://u@h/db", "--log-level", "debug", "--max-connections", "64"},
+                                    &why);
+  ASSERT_TRUE(s) << why;
+  EXPECT_EQ(s->address, "::1");
+  EXPECT_EQ(s->port, 0);
+  EXPECT_EQ(s->dataDir, "/tmp/x");
+  EXPECT_EQ(s->db, "postgresql://u@h/db");
+  EXPECT_EQ(s->logLevel, "debug");
+  EXPECT_EQ(s->maxConnections, 64u);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* why;
+  };
+  const Case bad[] = {
+      {{"--port"}, "--port needs a value"},
+      {{"--port", "65536"}, "--port takes a number from 0 to 65535"},
+      {{"--port", "-1"}, "--port takes a number"},
+      {{"--port", "80x"}, "--port takes a number"},
+      {{"--log-level", "loud"}, "--log-level takes trace, debug, info, warn, error or off"},
+      {{"--max-connections", "0"}, "--max-connections takes a number"},
+      {{"--db", ""}, "--db needs a value"},
+      {{"--verbose"}, "unknown option --verbose"},
+      {{"serve"}, "unknown option serve"},
+  };
+  for (const auto& c : bad) {
+    EXPECT_FALSE(ServerCommandLine::Parse(c.args, &why)) << c.why;
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+  }
+}
+
+// The executable in a child process, with its standard output and error read by the test.
+class ServerProcess {
+ public:
+  explicit ServerProcess(std::vector<std::string> args) {
+    int out[2], err[2];
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      std::vector<char*> argv;
+      static std::string exe = DS_SERVER_EXE;
+      argv.push_back(exe.data());
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(exe.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~ServerProcess() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+    close(err_);
+  }
+  // The first line of standard output: the port, or -1.
+  int Port() {
+    std::string line;
+    char c;
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      if (read(out_, &c, 1) != 1) break;
+      if (c == '\n') return line.empty() ? -1 : std::stoi(line);
+      line.push_back(c);
+    }
+    return -1;
+  }
+  // Sends the signal and waits for the exit code (-1: no exit within the time).
+  int Stop(int signal) {
+    kill(pid_, signal);
+    return Wait(10s);
+  }
+  int Wait(std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+  std::string Errors() {
+    std::string all;
+    char buf[4096];
+    fcntl(err_, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(err_, buf, sizeof buf)) > 0;) all.append(buf, static_cast<size_t>(n));
+    return all;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1, err_ = -1;
+  bool exited_ = false;
+};
+
+TEST(ServerApp, PrintsItsPortStopsOnASignalAndKeepsReportsAcrossARestart) {
+  servertest::TempFolder folder;
+  const std::vector<std::string> args = {"--port", "0", "--data-dir", folder.path().string(), "--log-level", "warn"};
+  for (int signal : {SIGTERM, SIGINT}) {
+    ServerProcess server(args);
+    const int port = server.Port();
+    ASSERT_GT(port, 0) << server.Errors();
+    auto answer = servertest::Post(port, "/banDoubt", servertest::ReportFields(servertest::SampleReport("same")));
+    EXPECT_EQ(answer.body, "ok");
+    answer = servertest::Post(port, "/timestamp", {{"timestamp", "timestamp"}});
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(server.Stop(signal), 0) << server.Errors();
+  }
+  auto store = ReportStore::Open({}, folder.path());
+  EXPECT_EQ(store->Count(), 1);
+}
+
+TEST(ServerApp, SaysWhyItCannotStart) {
+  servertest::TempFolder folder;
+  ServerProcess first({"--port", "0", "--data-dir", folder.path().string()});
+  const int port = first.Port();
+  ASSERT_GT(port, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--port", std::to_string(port), "--data-dir", (folder.path() / "b").string()}, 1, "cannot listen"},
+      {{"--port", "0", "--db", "postgresql://postgres@127.0.0.1:1/x?connect_timeout=2"}, 1, "cannot open the report store"},
+      {{"--port", "0", "--log-level", "chatty"}, 2, "--log-level takes"},
+      {{"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?connect_timeout=2"}, 1, "holds a password"},
+  };
+  for (const auto& c : cases) {
+    ServerProcess server(c.args);
+    EXPECT_EQ(server.Wait(15s), c.code) << c.message;
+    const std::string errors = server.Errors();
+    EXPECT_NE(errors.find(c.message), std::string::npos) << c.message;
+    EXPECT_EQ(errors.find("s3cretpw"), std::string::npos) << errors;
+  }
+  EXPECT_EQ(first.Stop(SIGTERM), 0);
+}
+
+}  // namespace
