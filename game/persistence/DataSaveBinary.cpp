@@ -193,13 +193,14 @@ void DataSaveBinary::MakeData() {
       load_.damagedFile = true;
       load_.newerVersion = main.decoded.fault == SaveFileFormat::Fault::NewerVersion;
       load_.fault = fmt::format("{0} ({1})", SaveFileFormat::Describe(main.decoded.fault), main.decoded.detail);
+      // A newer build's file is whole, only not for us: the log says so apart from damage.
+      const char* what = load_.newerVersion ? "comes from a newer version of the game" : "cannot be read";
       if (auto aside = MoveAside(path)) {
         load_.damagedFileKeptAs = aside->string();
-        engine::log::Error("{0} cannot be read: {1}; kept as {2}", path.string(), load_.fault, load_.damagedFileKeptAs);
+        engine::log::Error("{0} {1}: {2}; kept as {3}", path.string(), what, load_.fault, load_.damagedFileKeptAs);
       } else {
         load_.savingBlocked = true;
-        engine::log::Error("{0} cannot be read: {1}; it stays in place and nothing will be saved this run", path.string(),
-                           load_.fault);
+        engine::log::Error("{0} {1}: {2}; it stays in place and nothing will be saved this run", path.string(), what, load_.fault);
       }
     }
   }
