@@ -97,12 +97,6 @@ DataSaveBinary::DataSaveBinary() {
   dataSaveInterval = settings.GetFloat("DataSaveBinary.dataSaveInterval");
 }
 
-DataSaveBinary::~DataSaveBinary() {
-  if (file_.empty()) return;
-  ::unlink(Temporary(file_, ::getpid()).c_str());
-  ::unlink(Temporary(WithSuffix(file_, kBackupSuffix), ::getpid()).c_str());
-}
-
 DataSaveBinary& DataSaveBinary::Bound() {
   if (!current || !current->_dataMade) throw std::logic_error("a value holder was made before the save store was loaded");
   return *current;
@@ -174,7 +168,6 @@ void DataSaveBinary::MakeData() {
   const fs::path path = FileSystem::pathForDocumentsFile(kFileName);
   const fs::path backup = WithSuffix(path, kBackupSuffix);
   filePath = path.string();
-  file_ = path;
   const std::string key = AES::aesKey();
   if (!AES::ValidKeyLength(key.size())) {
     engine::log::Error("the setting AES.aesKey must be 16, 24 or 32 bytes long; the save file cannot be used");

@@ -40,8 +40,6 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
 
   // Reads the scene settings DataSaveBinary.showLog and DataSaveBinary.dataSaveInterval.
   DataSaveBinary();
-  // Removes this process's temporary files, should a failed save have left one.
-  ~DataSaveBinary();
 
   // With developer mode (VxGameControl.isDevMode), log the dictionary sizes on each save.
   bool showLog = false;
@@ -133,7 +131,6 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   void NoteWrite(bool ok);
 
   bool _dataMade = false;
-  std::filesystem::path file_;  // "data.bin" of this store (filePath is shared by all)
   LoadReport load_;
   // The text of "data.bin" as it is on disk, when we have read or written it this run.
   std::string lastGoodFile_;

@@ -71,7 +71,7 @@ TEST(HeadlessDriver, OneCommandRunsAtMostAGameYear) {
     const char* says;
   };
   const Case cases[] = {
-      {"advance 1e300", "a game year"},      {"advance 1000000000", "a game year"}, {"advance 31536001", "a game year"},
+      {"advance 1e300", "a game year"},      {"advance 1000000000", "a game year"}, {"advance 31536001 1", "a game year"},
       {"advance 1e400", "a game year"},      {"advance nan", "a game year"},        {"advance inf", "a game year"},
       {"advance -inf", "a game year"},       {"advance 1 nan", "FPS"},              {"advance 1 1e9", "FPS"},
       {"advance 31536000 120", "frames"},    {"frames 1892160001", "a game year"},  {"frames 1e300", "a game year"},
