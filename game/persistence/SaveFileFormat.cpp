@@ -284,12 +284,12 @@ std::string SaveFileFormat::EncodePayload(const BinaryData& data) {
   return out;
 }
 
-std::string SaveFileFormat::WrapPayload(std::string_view payload, uint16_t version) {
+std::string SaveFileFormat::WrapPayload(std::string_view payload, uint16_t version, uint16_t flags) {
   if (payload.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("save record too large");
   std::string out(kHeaderBytes, '\0');
   std::memcpy(out.data(), kMagic.data(), kMagic.size());
   PutLe(out, 4, version, 2);
-  PutLe(out, 6, 0, 2);  // flags: none defined
+  PutLe(out, 6, flags, 2);  // none are defined in version 1
   PutLe(out, 8, payload.size(), 4);
   out.append(payload);
   auto digest = Sha256(out);
