@@ -46,6 +46,10 @@ struct Setup {
   std::string key;
   std::string backupFile;
   BinaryData backupData;
+  ~Setup() {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  }
 };
 
 const Setup& Get() {
