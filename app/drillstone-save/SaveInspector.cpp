@@ -79,12 +79,11 @@ int Pack(const std::string& jsonFile, const std::string& file, bool force, const
   }
   // A running game would overwrite the file at its next save, or have its own save undone.
   fs::path folder = fs::absolute(file, ec).parent_path();
-  if (fs::exists(folder / DocumentLock::kFileName, ec)) {
-    DocumentLock lock;
-    if (!lock.TryLock(folder)) {
-      err << "drillstone-save: " << lock.message() << "\n";
-      return 1;
-    }
+  // Held until the file is written; a visit creates no lock file.
+  DocumentLock lock;
+  if (fs::is_directory(folder, ec) && !lock.TryLockExisting(folder)) {
+    err << "drillstone-save: " << lock.message() << "\n";
+    return 1;
   }
   try {
     engine::WriteFileAtomic(file, SaveFileFormat::EncodeFile(data, key));

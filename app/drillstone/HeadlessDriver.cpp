@@ -2,9 +2,14 @@
 
 #include "engine/scene/Node.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -24,10 +29,13 @@ bool ParseDouble(const std::string& s, double& out) {
   return ec == std::errc() && p == end && std::isfinite(out);
 }
 
-bool ParseInt(const std::string& s, int& out) {
+// Any number, NaN and the infinities included, so that a bound can be told apart from a typo.
+bool ParseNumber(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
+  if (p != end) return false;
+  if (ec == std::errc::result_out_of_range) out = std::numeric_limits<double>::quiet_NaN();  // beyond any bound
+  return ec == std::errc() || ec == std::errc::result_out_of_range;
 }
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -39,8 +47,27 @@ int HeadlessDriver::Run(std::istream& in) {
     ++lineNo_;
     if (!Execute(line)) return 2;
   }
+  if (in.bad()) {
+    err_ << "drillstone: cannot read the commands after line " << lineNo_ << std::endl;
+    return 1;
+  }
   host_.Stop();
   return 0;
+}
+
+int HeadlessDriver::RunFile(const std::filesystem::path& script) {
+  std::error_code ec;
+  // An ifstream opens a folder without complaint and then reads nothing: a run that "passes".
+  if (std::filesystem::is_directory(script, ec)) {
+    err_ << "drillstone: cannot read script " << script.string() << ": it is a folder" << std::endl;
+    return 1;
+  }
+  std::ifstream in(script, std::ios::binary);
+  if (!in) {
+    err_ << "drillstone: cannot read script " << script.string() << ": " << std::generic_category().message(errno) << std::endl;
+    return 1;
+  }
+  return Run(in);
 }
 
 bool HeadlessDriver::Fail(const std::string& message) {
@@ -48,8 +75,8 @@ bool HeadlessDriver::Fail(const std::string& message) {
   return false;
 }
 
-void HeadlessDriver::Frames(int n, double dt) {
-  for (int i = 0; i < n && host_.running(); ++i) {
+void HeadlessDriver::Frames(long n, double dt) {
+  for (long i = 0; i < n && host_.running(); ++i) {
     host_.clock().Advance(dt);
     host_.app().Frame();
     if (host_.app().quitRequested()) host_.Stop();  // the game asked to end (a quit button)
@@ -79,8 +106,13 @@ bool HeadlessDriver::Execute(const std::string& line) {
 
   if (cmd == "advance") {
     double seconds = 0, fps = 60;
-    if (w.size() < 2 || w.size() > 3 || !ParseDouble(w[1], seconds) || seconds < 0 || (w.size() == 3 && (!ParseDouble(w[2], fps) || fps <= 0)))
+    if (w.size() < 2 || w.size() > 3 || !ParseNumber(w[1], seconds) || (w.size() == 3 && !ParseNumber(w[2], fps)))
       return Fail("usage: advance SECONDS [FPS]");
+    if (!(seconds >= 0 && seconds <= kMaxSeconds))
+      return Fail(fmt::format("advance: SECONDS must be from 0 to {0} (a game year), not {1}", kMaxSeconds, w[1]));
+    if (!(fps > 0 && fps <= kMaxFps)) return Fail(fmt::format("advance: FPS must be above 0 and at most {0}, not {1}", kMaxFps, fps));
+    if (seconds * fps > static_cast<double>(kMaxFrames))
+      return Fail(fmt::format("advance: {0} s at {1} frames a second is more than {2} frames (a game year at 60)", w[1], fps, kMaxFrames));
     if (!host_.running() || host_.app().paused()) {
       host_.clock().Advance(seconds);  // in the background or closed: time passes, nothing runs
       return true;
@@ -93,11 +125,14 @@ bool HeadlessDriver::Execute(const std::string& line) {
     return true;
   }
   if (cmd == "frames") {
-    int n = 0;
-    if (w.size() != 2 || !ParseInt(w[1], n) || n < 0) return Fail("usage: frames N");
+    double n = 0;
+    if (w.size() != 2 || !ParseNumber(w[1], n)) return Fail("usage: frames N");
+    if (!(n >= 0 && n <= static_cast<double>(kMaxFrames)))
+      return Fail(fmt::format("frames: N must be from 0 to {0} (a game year at 60 frames a second), not {1}", kMaxFrames, w[1]));
+    if (n != std::floor(n)) return Fail("frames: N must be a whole number, not " + w[1]);
     if (!needRunning()) return false;
     if (host_.app().paused()) return Fail("the game is paused; resume first");
-    Frames(n, kFrame);
+    Frames(static_cast<long>(n), kFrame);
     return true;
   }
   if (cmd == "tap" || cmd == "drag") {

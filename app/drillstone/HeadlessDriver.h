@@ -12,23 +12,31 @@
 //   screenshot FILE.png     draws the current frame into a PNG file
 //   state                   prints the game state as one JSON line
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
-// missing node stops the run with a message on standard error and a non-zero exit.
+// missing node stops the run with a message on standard error and a non-zero exit. One command
+// runs at most a game year: 365 days, and as many frames as that takes at 60 a second.
 #include "Host.h"
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 
 class HeadlessDriver {
  public:
+  static constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+  static constexpr long kMaxFrames = 365L * 24 * 3600 * 60;
+  static constexpr double kMaxFps = 1000;
+
   explicit HeadlessDriver(HeadlessHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
   // Runs every command; returns the process exit code.
   int Run(std::istream& in);
+  // The same for a script file; a folder or a file that cannot be read is an error (exit 1).
+  int RunFile(const std::filesystem::path& script);
   // Runs one command line; false on an error (already reported).
   bool Execute(const std::string& line);
 
  private:
   bool Fail(const std::string& message);
-  void Frames(int n, double dt);
+  void Frames(long n, double dt);
   bool Point(const std::string& arg, engine::Vec2& out);
   HeadlessHost& host_;
   std::ostream& out_;

@@ -1,6 +1,7 @@
 // The game: in a window, or headless (--headless) driven by commands.
 #include "HeadlessDriver.h"
 #include "Host.h"
+#include "StartupError.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,6 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -111,12 +111,7 @@ int RunHeadless(const Options& o) {
   host.Start();
   HeadlessDriver driver(host, std::cout, std::cerr);
   if (o.script.empty()) return driver.Run(std::cin);
-  std::ifstream in(o.script);
-  if (!in) {
-    std::cerr << "drillstone: cannot read script " << o.script << "\n";
-    return 1;
-  }
-  return driver.Run(in);
+  return driver.RunFile(o.script);
 }
 
 }  // namespace
@@ -130,7 +125,7 @@ int main(int argc, char** argv) {
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
     for (const auto& set : o.sets) engine::Settings::Get().Override(set);
   } catch (const std::exception& e) {
-    std::cerr << "drillstone: " << e.what() << "\n";
+    StartupError::Tell(e.what(), !o.headless, std::cerr);
     return 1;
   }
   if (o.seeded) engine::Random::Seed(o.seed);
@@ -138,13 +133,13 @@ int main(int argc, char** argv) {
   // One game per document folder: two would overwrite each other's saves.
   DocumentLock lock;
   if (!lock.TryLock(engine::Platform::Get().DocumentFolder())) {
-    std::cerr << "drillstone: " << lock.message() << "\n";
+    StartupError::Tell(lock.message(), !o.headless, std::cerr);
     return 1;
   }
   try {
     return o.headless ? RunHeadless(o) : RunWindow();
   } catch (const std::exception& e) {
-    std::cerr << "drillstone: " << e.what() << "\n";
+    StartupError::Tell(e.what(), !o.headless, std::cerr);
     return 1;
   }
 }

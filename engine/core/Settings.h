@@ -5,6 +5,7 @@
 // overridden from the command line with --set path=value.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,7 +17,11 @@ class Settings {
   // The settings in effect for this process. Tests may replace them wholesale.
   static Settings& Get();
 
-  // Replaces the document with the file's contents; throws std::runtime_error naming the file.
+  // Settings are a few kilobytes; a file above this is refused.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
+  // Replaces the document with the file's contents; throws std::runtime_error naming the file
+  // (also for one larger than kMaxFileBytes or not a regular file).
   void LoadFile(const std::filesystem::path& file);
   void LoadText(std::string_view jsonText);
   // "a.b=value": the value is parsed as JSON when it is valid JSON, else taken as text.

@@ -1,11 +1,13 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -47,7 +49,7 @@ std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& 
 
 }  // namespace
 
-void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, const std::function<void()>& beforeReplace) {
   std::filesystem::path tmp = file;
   tmp += ".tmp" + std::to_string(::getpid());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -74,7 +76,20 @@ void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
     errno = saved;
     Fail("cannot flush", tmp);
   }
-  ::close(fd);
+  if (::close(fd) != 0) {
+    int saved = errno;
+    ::unlink(tmp.c_str());
+    errno = saved;
+    Fail("cannot write", tmp);
+  }
+  if (beforeReplace) {
+    try {
+      beforeReplace();
+    } catch (...) {
+      ::unlink(tmp.c_str());
+      throw;
+    }
+  }
   if (::rename(tmp.c_str(), file.c_str()) != 0) {
     int saved = errno;
     ::unlink(tmp.c_str());
@@ -122,6 +137,61 @@ std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& nam
     return std::nullopt;
   }
   return aside;
+}
+
+LimitedRead ReadFileLimited(const std::filesystem::path& file, size_t maxBytes) {
+  LimitedRead r;
+  // Non-blocking, so that a pipe put in the file's place cannot hang the open.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    r.status = errno == ENOENT ? LimitedRead::Status::Missing : LimitedRead::Status::Failed;
+    r.detail = std::strerror(errno);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    r.status = LimitedRead::Status::NotAFile;
+    r.detail = "not a regular file";
+    return r;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    r.status = LimitedRead::Status::TooLarge;
+    r.detail = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+    return r;
+  }
+  // Read one byte past the cap: the file may have grown since fstat.
+  r.text.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t got = 0;
+  for (;;) {
+    if (got == r.text.size()) {
+      if (r.text.size() > maxBytes) break;
+      r.text.resize(std::min(maxBytes + 1, r.text.size() * 2));
+    }
+    ssize_t n = ::read(fd, r.text.data() + got, r.text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      r.status = LimitedRead::Status::Failed;
+      r.detail = std::strerror(err);
+      r.text.clear();
+      return r;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got > maxBytes) {
+    r.status = LimitedRead::Status::TooLarge;
+    r.detail = "more than the " + std::to_string(maxBytes) + " bytes allowed";
+    r.text.clear();
+    return r;
+  }
+  r.text.resize(got);
+  r.status = LimitedRead::Status::Read;
+  return r;
 }
 
 }  // namespace engine

@@ -10,17 +10,24 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <system_error>
 
 namespace engine {
 
 Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
-  auto text = ReadFile(file_);
-  if (!text) return;
-  auto parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_object()) {
-    doc_ = std::move(parsed);
-    return;
+  auto read = ReadFileLimited(file_, kMaxFileBytes);
+  if (read.status == LimitedRead::Status::Missing) return;
+  std::string why;
+  if (read.ok()) {
+    auto parsed = nlohmann::json::parse(read.text, nullptr, false);
+    if (parsed.is_object()) {
+      doc_ = std::move(parsed);
+      return;
+    }
+    why = "not a JSON object";
+  } else {
+    why = read.detail;
   }
   // Never overwrite what we could not read: keep it aside and start empty.
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -28,7 +35,13 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
   aside += ".damaged-" + std::to_string(stamp);
   std::error_code ec;
   std::filesystem::rename(file_, aside, ec);
-  log::Error("preference file {} is damaged; kept as {}", file_.string(), aside.string());
+  if (ec) {
+    blocked_ = true;
+    log::Error("preference file {} cannot be read ({}) nor moved aside ({}); preferences are not saved this run", file_.string(), why,
+               ec.message());
+    return;
+  }
+  log::Error("preference file {} cannot be read ({}); kept as {}", file_.string(), why, aside.string());
 }
 
 bool Prefs::HasKey(std::string_view key) const { return doc_.contains(std::string(key)); }
@@ -61,6 +74,7 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::Save() {
   if (!dirty_) return;
+  if (blocked_) throw std::runtime_error(file_.string() + " could not be read at start and is left as it was");
   WriteFileAtomic(file_, doc_.dump(2));
   dirty_ = false;
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,9 +15,13 @@
 namespace engine {
 
 // Integers and texts by key, kept in "prefs.json" in the document folder and written to
-// disk (atomically) only by Save().
+// disk (atomically) only by Save(). A file that cannot be read (damaged, larger than
+// kMaxFileBytes, not a file) is moved aside and the store starts empty.
 class Prefs {
  public:
+  // Like "data.bin": the preferences hold a few short texts; anything near this is not ours.
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+
   explicit Prefs(std::filesystem::path file);
 
   bool HasKey(std::string_view key) const;
@@ -25,7 +30,8 @@ class Prefs {
   void SetInt(std::string_view key, int value);
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
-  // Writes the store to disk if it changed since the last write.
+  // Writes the store to disk if it changed since the last write. Throws when the write fails,
+  // or when the file could be neither read nor moved aside at start (it is never overwritten).
   void Save();
   const std::filesystem::path& file() const { return file_; }
 
@@ -33,6 +39,7 @@ class Prefs {
   std::filesystem::path file_;
   nlohmann::json doc_ = nlohmann::json::object();
   bool dirty_ = false;
+  bool blocked_ = false;
 };
 
 class Platform {

@@ -7,6 +7,7 @@
 #include "persistence/FileSystem.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +53,14 @@ std::string UtcStamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
   return text;
+}
+
+// The temporary files of one process: "data.bin.tmp<pid>" and "data.bin.bak.tmp<pid>".
+fs::path Temporary(const fs::path& file, pid_t pid) { return WithSuffix(file, ".tmp" + std::to_string(pid)); }
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // A killed process leaves its temporary file behind ("data.bin.tmp<pid>"). Remove those whose
@@ -175,14 +184,16 @@ void DataSaveBinary::MakeData() {
       loaded = true;
     } else {
       load_.damagedFile = true;
+      load_.newerVersion = main.decoded.fault == SaveFileFormat::Fault::NewerVersion;
       load_.fault = fmt::format("{0} ({1})", SaveFileFormat::Describe(main.decoded.fault), main.decoded.detail);
+      // A newer build's file is whole, only not for us: the log says so apart from damage.
+      const char* what = load_.newerVersion ? "comes from a newer version of the game" : "cannot be read";
       if (auto aside = MoveAside(path)) {
         load_.damagedFileKeptAs = aside->string();
-        engine::log::Error("{0} cannot be read: {1}; kept as {2}", path.string(), load_.fault, load_.damagedFileKeptAs);
+        engine::log::Error("{0} {1}: {2}; kept as {3}", path.string(), what, load_.fault, load_.damagedFileKeptAs);
       } else {
         load_.savingBlocked = true;
-        engine::log::Error("{0} cannot be read: {1}; it stays in place and nothing will be saved this run", path.string(),
-                           load_.fault);
+        engine::log::Error("{0} {1}: {2}; it stays in place and nothing will be saved this run", path.string(), what, load_.fault);
       }
     }
   }
@@ -215,8 +226,34 @@ void DataSaveBinary::MakeData() {
 void DataSaveBinary::WriteAtStart() {
   try {
     SetData(kFileName);
+    NoteWrite(true);
   } catch (const std::exception& e) {
     engine::log::Error("cannot write {0}: {1}", filePath, e.what());
+    NoteWrite(false);
+  }
+}
+
+void DataSaveBinary::NoteWrite(bool ok) {
+  if (ok) {
+    if (saveFailing_) engine::log::Info("{0} is written again", filePath);
+    saveFailing_ = false;
+    failureUnreported_ = false;
+    return;
+  }
+  if (saveFailing_) return;  // told already
+  saveFailing_ = true;
+  failureUnreported_ = true;
+  if (saveFailedHook_) {
+    failureUnreported_ = false;
+    saveFailedHook_();
+  }
+}
+
+void DataSaveBinary::SetSaveFailedHook(std::function<void()> hook) {
+  saveFailedHook_ = std::move(hook);
+  if (failureUnreported_ && saveFailedHook_) {
+    failureUnreported_ = false;
+    saveFailedHook_();
   }
 }
 
@@ -231,7 +268,11 @@ void DataSaveBinary::GetData(std::string_view fileName) {
 
 void DataSaveBinary::KeepBackup(const fs::path& file) {
   const fs::path backup = WithSuffix(file, kBackupSuffix);
-  const fs::path tmp = WithSuffix(backup, ".tmp" + std::to_string(::getpid()));
+  // A save interrupted between this step and its rename leaves both names on one file; that
+  // file is then the backup already, and a rename between two names of one file does nothing
+  // (and would leave the temporary name behind).
+  if (SameFile(file, backup)) return;
+  const fs::path tmp = Temporary(backup, ::getpid());
   // The current file is already on disk and flushed: a second name for it is the cheapest
   // copy, and the rename makes the switch atomic.
   ::unlink(tmp.c_str());
@@ -252,8 +293,11 @@ void DataSaveBinary::SetData(std::string_view fileName) {
   // Encode before touching any file, so a failure leaves the disk as it was.
   std::string text = SaveFileFormat::EncodeFile(binaryData, AES::aesKey());
   const bool mainFile = fileName == kFileName;
-  if (mainFile && haveGoodFile_ && !backupBlocked_) KeepBackup(path);
-  engine::WriteFileAtomic(path, text);
+  // The backup turns over only once the new file is safely on disk: a write that fails (no
+  // space) leaves both files as they were.
+  std::function<void()> keepBackup;
+  if (mainFile && haveGoodFile_ && !backupBlocked_) keepBackup = [this, &path] { KeepBackup(path); };
+  engine::WriteFileAtomic(path, text, keepBackup);
   if (mainFile) {
     lastGoodFile_ = std::move(text);
     haveGoodFile_ = true;
@@ -279,9 +323,11 @@ DataSaveBinary::SaveResult DataSaveBinary::SaveData() {
   }
   try {
     SetData(kFileName);
+    NoteWrite(true);
     return SaveResult::Written;
   } catch (const std::exception& e) {
     engine::log::Error("save failed, {0} is unchanged: {1}", filePath, e.what());
+    NoteWrite(false);
     return SaveResult::Failed;
   }
 }
@@ -309,8 +355,10 @@ nlohmann::json DataSaveBinary::StateJson() const {
        {{"string", c.string}, {"int", c.int_}, {"bool", c.bool_}, {"float", c.float_}, {"long", c.long_},
         {"double", c.double_}, {"jsonString", c.jsonString}}},
       {"damagedFile", load_.damagedFile},
+      {"newerVersion", load_.newerVersion},
       {"damagedFileKeptAs", load_.damagedFileKeptAs},
       {"restoredFromBackup", load_.restoredFromBackup},
       {"savingBlocked", load_.savingBlocked},
+      {"saveFailing", saveFailing_},
   };
 }

@@ -8,6 +8,10 @@
 // ("data.bin.damaged-<UTC time>"), the backup is tried, else the game starts empty, and
 // loadReport() tells the interface so it can tell the player.
 //
+// A save that cannot be written (no space, no permission, an I/O error) leaves the file and the
+// record in memory as they were; the next save tries again. The game learns of it through
+// SetSaveFailedHook, once when saving starts to fail, not at every attempt.
+//
 // Engine seam: the scene glue calls MakeData() before any holder exists, PeriodicSaveDue()
 // every dataSaveInterval seconds of game time when periodicSaveOn(), OnApplicationPause and
 // OnApplicationQuit.
@@ -19,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,6 +80,15 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   // Writes "data.bin" now unless cancelled or empty. Never throws.
   SaveResult SaveData();
 
+  // Called when a write of "data.bin" fails after the last one succeeded (or as the first
+  // write of the run), so that the player hears of it once; failures after it stay quiet until
+  // a save succeeds again. A failure that came before the hook was set (the first-run write
+  // during MakeData) is reported as soon as it is set. Refused saves (savingBlocked) are not
+  // reported here: the load report already tells of them.
+  void SetSaveFailedHook(std::function<void()> hook);
+  // The last write of "data.bin" failed.
+  bool saveFailing() const { return saveFailing_; }
+
   // Thrown by GetData for a file that cannot be read.
   struct SaveFileError : std::runtime_error {
     SaveFileError(SaveFileFormat::Fault f, const std::string& what) : std::runtime_error(what), fault(f) {}
@@ -94,6 +108,7 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   // What the load found, for the interface's message and the headless driver's state.
   struct LoadReport {
     bool damagedFile = false;        // "data.bin" existed but could not be read
+    bool newerVersion = false;       // ... because a newer version of the game wrote it
     std::string damagedFileKeptAs;   // where it was moved (empty if the move failed)
     std::string fault;               // why it could not be read
     bool restoredFromBackup = false; // the record came from "data.bin.bak"
@@ -113,6 +128,7 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) const;
   void KeepBackup(const std::filesystem::path& file);
   void WriteAtStart();
+  void NoteWrite(bool ok);
 
   bool _dataMade = false;
   LoadReport load_;
@@ -121,4 +137,7 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   bool haveGoodFile_ = false;
   // A damaged backup could not be moved aside: never replace it.
   bool backupBlocked_ = false;
+  bool saveFailing_ = false;
+  bool failureUnreported_ = false;
+  std::function<void()> saveFailedHook_;
 };

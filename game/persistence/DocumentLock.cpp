@@ -1,5 +1,7 @@
 #include "persistence/DocumentLock.h"
 
+#include "engine/core/Log.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -11,55 +13,103 @@
 #include <system_error>
 #include <utility>
 
+namespace {
+
+void Close(int& fd) {
+  if (fd < 0) return;
+  ::close(fd);
+  fd = -1;
+}
+
+// The holder's process number from its lock file, as " (process N)", or nothing. Only digits
+// are taken: the text ends up in front of the player.
+std::string Holder(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  char text[16] = {};
+  ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  ::close(fd);
+  if (n <= 0 || std::strspn(text, "0123456789") != static_cast<size_t>(n)) return {};
+  return fmt::format(" (process {0})", std::string(text, static_cast<size_t>(n)));
+}
+
+std::string Busy(const std::filesystem::path& folder) {
+  return fmt::format("Drillstone is already running{0} with the data folder {1}. Close it before starting another.",
+                     Holder(folder / DocumentLock::kFileName), folder.string());
+}
+
+}  // namespace
+
 DocumentLock::DocumentLock(DocumentLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), message_(std::move(other.message_)) {}
+    : folderFd_(std::exchange(other.folderFd_, -1)), fileFd_(std::exchange(other.fileFd_, -1)), message_(std::move(other.message_)) {}
 
 DocumentLock& DocumentLock::operator=(DocumentLock&& other) noexcept {
   if (this != &other) {
     Unlock();
-    fd_ = std::exchange(other.fd_, -1);
+    folderFd_ = std::exchange(other.folderFd_, -1);
+    fileFd_ = std::exchange(other.fileFd_, -1);
     message_ = std::move(other.message_);
   }
   return *this;
 }
 
-bool DocumentLock::TryLock(const std::filesystem::path& folder) {
+bool DocumentLock::TryLock(const std::filesystem::path& folder) { return Acquire(folder, true); }
+
+bool DocumentLock::TryLockExisting(const std::filesystem::path& folder) { return Acquire(folder, false); }
+
+bool DocumentLock::Acquire(const std::filesystem::path& folder, bool create) {
   if (locked()) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const auto file = folder / kFileName;
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  if (create) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+  }
+  folderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd_ < 0) {
     message_ = fmt::format("Cannot use the data folder {0}: {1}", folder.string(), std::strerror(errno));
     return false;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // The folder's own lock: deleting or replacing the lock file cannot take it away.
+  if (::flock(folderFd_, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
-    // The holder wrote its process number into the file; it makes the message concrete.
-    char pid[32] = {};
-    ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
-    ::close(fd);
-    std::string who = n > 0 ? fmt::format(" (process {0})", std::string(pid, static_cast<size_t>(n))) : "";
+    Close(folderFd_);
     if (err == EWOULDBLOCK) {
-      message_ = fmt::format("Drillstone is already running{0} with the data folder {1}. Close it before starting another.",
-                             who, folder.string());
-    } else {
-      message_ = fmt::format("Cannot lock the data folder {0}: {1}", folder.string(), std::strerror(err));
+      message_ = Busy(folder);
+      return false;
     }
+    engine::log::Warning("cannot lock the data folder {0} itself ({1}); relying on {2} alone", folder.string(),
+                         std::strerror(err), kFileName);
+  }
+  const auto file = folder / kFileName;
+  // Never follow a link: the process number is written into this file.
+  fileFd_ = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+  if (fileFd_ < 0) {
+    int err = errno;
+    if (!create && err == ENOENT) {  // no game has used this folder, or only with the folder lock
+      message_.clear();
+      return true;
+    }
+    Unlock();
+    message_ = fmt::format("Cannot use the data folder {0}: {1}", folder.string(), std::strerror(err));
     return false;
   }
-  std::string pid = std::to_string(::getpid());
-  if (::ftruncate(fd, 0) == 0) {
-    [[maybe_unused]] ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
+  if (::flock(fileFd_, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    Unlock();
+    message_ = err == EWOULDBLOCK ? Busy(folder) : fmt::format("Cannot lock the data folder {0}: {1}", folder.string(), std::strerror(err));
+    return false;
   }
-  fd_ = fd;
+  if (create) {
+    std::string pid = std::to_string(::getpid());
+    if (::ftruncate(fileFd_, 0) == 0) {
+      [[maybe_unused]] ssize_t n = ::pwrite(fileFd_, pid.data(), pid.size(), 0);
+    }
+  }
   message_.clear();
   return true;
 }
 
 void DocumentLock::Unlock() {
-  if (fd_ < 0) return;
-  ::flock(fd_, LOCK_UN);
-  ::close(fd_);
-  fd_ = -1;
+  // Closing the last descriptor drops its lock.
+  Close(fileFd_);
+  Close(folderFd_);
 }

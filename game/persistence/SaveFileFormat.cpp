@@ -284,12 +284,12 @@ std::string SaveFileFormat::EncodePayload(const BinaryData& data) {
   return out;
 }
 
-std::string SaveFileFormat::WrapPayload(std::string_view payload, uint16_t version) {
+std::string SaveFileFormat::WrapPayload(std::string_view payload, uint16_t version, uint16_t flags) {
   if (payload.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("save record too large");
   std::string out(kHeaderBytes, '\0');
   std::memcpy(out.data(), kMagic.data(), kMagic.size());
   PutLe(out, 4, version, 2);
-  PutLe(out, 6, 0, 2);  // flags: none defined
+  PutLe(out, 6, flags, 2);  // none are defined in version 1
   PutLe(out, 8, payload.size(), 4);
   out.append(payload);
   auto digest = Sha256(out);
@@ -336,15 +336,17 @@ SaveFileFormat::Decoded SaveFileFormat::DecodeBuffer(std::string_view bytes) {
   uint64_t flags = GetLe(bytes, 6, 2);
   uint64_t length = GetLe(bytes, 8, 4);
   if (version == 0) return Failure(Fault::BadMagic, "format version 0");
-  if (version > kVersion) return Failure(Fault::NewerVersion, fmt::format("format version {0}, this build reads up to {1}", version, kVersion));
-  if (flags != 0) return Failure(Fault::BadMagic, fmt::format("unknown flags {0:#x}", flags));
   if (length > bytes.size() - kHeaderBytes || bytes.size() - kHeaderBytes - length < kChecksumBytes) {
     return Failure(Fault::Truncated, fmt::format("record announces {0} payload bytes, buffer holds {1}", length, bytes.size()));
   }
+  // Every version keeps this frame, so the checksum is tested first: a damaged version field
+  // reads as damage, and only an intact record from a newer build reads as newer.
   std::string_view covered = bytes.substr(0, kHeaderBytes + length);
   auto digest = Sha256(covered);
   if (std::memcmp(digest.data(), bytes.data() + covered.size(), digest.size()) != 0)
     return Failure(Fault::BadChecksum, "SHA-256 of the record does not match");
+  if (version > kVersion) return Failure(Fault::NewerVersion, fmt::format("format version {0}, this build reads up to {1}", version, kVersion));
+  if (flags != 0) return Failure(Fault::BadMagic, fmt::format("unknown flags {0:#x}", flags));
   return DecodePayload(bytes.substr(kHeaderBytes, length));
 }
 

@@ -69,6 +69,6 @@ class SaveFileFormat {
   static Decoded ReadFile(const std::filesystem::path& file, std::string_view key, std::string* fileText = nullptr);
 
   // Wraps a payload into a record with a valid header and checksum (tools and fuzzing).
-  static std::string WrapPayload(std::string_view messagePack, uint16_t version = kVersion);
+  static std::string WrapPayload(std::string_view messagePack, uint16_t version = kVersion, uint16_t flags = 0);
   static std::string EncodePayload(const BinaryData& data);
 };

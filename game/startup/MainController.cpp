@@ -42,8 +42,15 @@ void MainController::SetDrills() {
 
 void MainController::TellAboutDamagedSave() {
   DataSaveBinary* store = DataSaveBinary::current;
-  if (!store || !store->loadReport().damagedFile) return;
+  if (!store) return;
   const auto& report = store->loadReport();
-  std::string key = report.restoredFromBackup ? "saveRestored" : "saveDamaged";
-  PopUp::Show(TextUnit::Warning(), TextUnit::GetText(StringFileName::defaults, key), TextUnit::OK(), nullptr);
+  if (report.damagedFile) {
+    std::string key = report.savingBlocked  ? "saveBlocked"
+                      : report.newerVersion ? (report.restoredFromBackup ? "saveNewerRestored" : "saveNewer")
+                                            : (report.restoredFromBackup ? "saveRestored" : "saveDamaged");
+    PopUp::Show(TextUnit::Warning(), TextUnit::GetText(StringFileName::defaults, key), TextUnit::OK(), nullptr);
+  }
+  // Once when saving starts to fail (at once for a first-run write that already failed).
+  store->SetSaveFailedHook(
+      [] { PopUp::Show(TextUnit::Warning(), TextUnit::GetText(StringFileName::defaults, "saveFailed"), TextUnit::OK(), nullptr); });
 }

@@ -41,6 +41,7 @@ class MainController : public engine::Behaviour, public engine::Current<MainCont
 
  private:
   engine::Routine StartRoutineBody();
-  // A save that could not be read was kept aside at load: the player hears about it here.
+  // A save that could not be read was kept aside at load, or a save cannot be written: the
+  // player hears about it here.
   void TellAboutDamagedSave();
 };

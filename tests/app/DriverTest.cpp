@@ -62,6 +62,33 @@ TEST(HeadlessDriver, BadCommandsAreReportedNotRun) {
   EXPECT_TRUE(d.driver.Execute(""));
 }
 
+TEST(HeadlessDriver, OneCommandRunsAtMostAGameYear) {
+  Driven d("bounds");
+  ASSERT_TRUE(d.driver.Execute("advance 0.5"));
+  const double time = d.State()["time"];
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"advance 1e300", "a game year"},      {"advance 1000000000", "a game year"}, {"advance 31536001 1", "a game year"},
+      {"advance 1e400", "a game year"},      {"advance nan", "a game year"},        {"advance inf", "a game year"},
+      {"advance -inf", "a game year"},       {"advance 1 nan", "FPS"},              {"advance 1 1e9", "FPS"},
+      {"advance 31536000 120", "frames"},    {"frames 1892160001", "a game year"},  {"frames 1e300", "a game year"},
+      {"frames nan", "a game year"},         {"frames -1", "a game year"},          {"frames 1.5", "whole number"},
+  };
+  for (const auto& c : cases) {
+    d.err.str("");
+    EXPECT_FALSE(d.driver.Execute(c.line)) << c.line;
+    EXPECT_NE(d.err.str().find(c.says), std::string::npos) << c.line << ": " << d.err.str();
+  }
+  EXPECT_EQ(d.State()["time"], time) << "nothing ran";
+  // Paused, time moves without frames; the same bound holds.
+  ASSERT_TRUE(d.driver.Execute("pause"));
+  EXPECT_FALSE(d.driver.Execute("advance 1e300"));
+  EXPECT_TRUE(d.driver.Execute("advance 31536000"));
+}
+
 TEST(HeadlessDriver, PausedOrClosedGamesOnlyMoveTheClock) {
   Driven d("pause");
   ASSERT_TRUE(d.driver.Execute("advance 1"));

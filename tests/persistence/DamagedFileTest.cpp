@@ -84,6 +84,11 @@ const Damage kDamages[] = {
        std::string record = SaveFileFormat::WrapPayload(SaveFileFormat::EncodePayload(Progress(5)), 9);
        Write(f, AES::Encrypt(Base64::Encode(record), key));
      }, Fault::NewerVersion},
+    // Damage that happens to hit the version field is damage, not a newer save.
+    {"a damaged version field", [](auto& f, auto&, auto& key) {
+       std::string buffer = SaveFileFormat::EncodeBuffer(Progress(5));
+       Write(f, AES::Encrypt(Base64::Encode(FlipBit(buffer, 5, 3)), key));
+     }, Fault::BadChecksum},
     {"a folder in its place", [](auto& f, auto&, auto&) { fs::create_directory(f); }, Fault::Unreadable},
 };
 
@@ -108,6 +113,7 @@ TEST(DamagedSaveFile, IsKeptAsideAndTheStoreComesUpFromTheBackupOrEmpty) {
       ASSERT_NO_THROW(store.MakeData());
       const auto& report = store.loadReport();
       EXPECT_TRUE(report.damagedFile);
+      EXPECT_EQ(report.newerVersion, damage.fault == Fault::NewerVersion);
       EXPECT_FALSE(report.savingBlocked);
       EXPECT_NE(report.fault.find(SaveFileFormat::Describe(damage.fault)), std::string::npos) << report.fault;
       EXPECT_EQ(store.StateJson()["damagedFile"], true);
@@ -130,7 +136,8 @@ TEST(DamagedSaveFile, IsKeptAsideAndTheStoreComesUpFromTheBackupOrEmpty) {
       ASSERT_TRUE(now.ok()) << now.detail;
       EXPECT_TRUE(now.data == store.binaryData);
 
-      EXPECT_TRUE(folder.Logged(engine::log::Level::Error, "cannot be read"));
+      EXPECT_TRUE(folder.Logged(engine::log::Level::Error,
+                                damage.fault == Fault::NewerVersion ? "comes from a newer version of the game" : "cannot be read"));
       EXPECT_FALSE(folder.LoggedAnywhere(key));
     }
   }

@@ -252,4 +252,36 @@ TEST(DocumentLock, ASecondHolderOfTheFolderIsRefusedUntilTheFirstLetsGo) {
   EXPECT_TRUE(second.TryLock(folder.dir)) << second.message();
 }
 
+TEST(DocumentLock, DeletingOrReplacingTheLockFileDoesNotFreeTheFolder) {
+  SaveTestFolder folder;
+  const auto file = folder / std::string(DocumentLock::kFileName);
+  DocumentLock game;
+  ASSERT_TRUE(game.TryLock(folder.dir)) << game.message();
+  std::filesystem::remove(file);
+  DocumentLock second;
+  EXPECT_FALSE(second.TryLock(folder.dir));
+  EXPECT_NE(second.message().find("already running"), std::string::npos) << second.message();
+  engine::WriteFileAtomic(file, "not a number, and not for the player's eyes");
+  EXPECT_FALSE(second.TryLock(folder.dir));
+  EXPECT_EQ(second.message().find("not a number"), std::string::npos) << second.message();
+  // A tool that only visits is refused too, and creates no lock file in a folder that has none.
+  std::filesystem::remove(file);
+  DocumentLock tool;
+  EXPECT_FALSE(tool.TryLockExisting(folder.dir));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  game.Unlock();
+  EXPECT_TRUE(tool.TryLockExisting(folder.dir)) << tool.message();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(DocumentLock, ALinkInPlaceOfTheLockFileIsNotFollowed) {
+  SaveTestFolder folder;
+  engine::WriteFileAtomic(folder / "precious", "keep me");
+  std::filesystem::create_symlink(folder / "precious", folder / std::string(DocumentLock::kFileName));
+  DocumentLock lock;
+  EXPECT_FALSE(lock.TryLock(folder.dir));
+  EXPECT_NE(lock.message().find("Cannot use the data folder"), std::string::npos) << lock.message();
+  EXPECT_EQ(engine::ReadFile(folder / "precious"), "keep me");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 #include <bit>
 #include <cmath>
@@ -87,6 +88,19 @@ std::string Pack(const nlohmann::json& j) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A record whose header was edited, with its checksum made to match again: what another build
+// could have written on purpose.
+std::string Resealed(std::string record) {
+  uint32_t length = static_cast<uint8_t>(record[8]) | static_cast<uint8_t>(record[9]) << 8 |
+                    static_cast<uint8_t>(record[10]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(record[11])) << 24;
+  size_t covered = SaveFileFormat::kHeaderBytes + length;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(record.data(), covered, digest, &n, EVP_sha256(), nullptr);
+  record.replace(covered, n, reinterpret_cast<const char*>(digest), n);
+  return record;
+}
+
 TEST(SaveFileFormat, DamagedBuffersAreToldApart) {
   const std::string good = SaveFileFormat::EncodeRecord(Tricky());
   auto with = [&](size_t at, char c) {
@@ -104,8 +118,12 @@ TEST(SaveFileFormat, DamagedBuffersAreToldApart) {
       {"shorter than the header", "DSA", Fault::Truncated},
       {"foreign bytes", std::string(64, 'Q'), Fault::BadMagic},
       {"version 0", with(4, 0), Fault::BadMagic},
-      {"newer version", with(4, 2), Fault::NewerVersion},
-      {"unknown flags", with(6, 1), Fault::BadMagic},
+      // A newer build's record is intact; a version field hit by damage is damage.
+      {"newer version", SaveFileFormat::WrapPayload(Pack(nlohmann::json::object()), 2), Fault::NewerVersion},
+      {"newer version with flags of its own", Resealed(with(4, 2).replace(6, 1, 1, '\x01')), Fault::NewerVersion},
+      {"version field damaged", with(4, 2), Fault::BadChecksum},
+      {"unknown flags", Resealed(with(6, 1)), Fault::BadMagic},
+      {"flags field damaged", with(6, 1), Fault::BadChecksum},
       {"cut short", good.substr(0, good.size() - 1), Fault::Truncated},
       {"length beyond the buffer", with(11, '\x7f'), Fault::Truncated},
       {"one payload byte changed", with(40, good[40] ^ 1), Fault::BadChecksum},
