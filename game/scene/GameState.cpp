@@ -2,9 +2,12 @@
 
 #include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
+#include "bonus/DoubleSpeedControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/StageUpEffectUIControl.h"
+#include "bonus/UFOControl.h"
+#include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillData.h"
@@ -18,6 +21,8 @@
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
+#include "shop/FreeDrillControl.h"
+#include "shop/FreeGoldBoxUIControl.h"
 #include "shop/MultiDrillPurchaseControl.h"
 #include "startup/GameTimer.h"
 #include "startup/LoadingSceneControl.h"
@@ -79,6 +84,11 @@ constexpr Entry kGameState[] = {
     {"maxDrillPanel", Part<MaxDrillUpEffectUIControl>},
     {"levelUpPanel", Part<LvUpEffectUIControl>},
     {"stageUpPanel", Part<StageUpEffectUIControl>},
+    {"doubleSpeed", Part<DoubleSpeedControl>},
+    {"ufo", Part<UFOControl>},
+    {"ufoReward", Part<UFORewardControl>},
+    {"freeBox", Part<FreeDrillControl>},
+    {"goldBoxPanel", Part<FreeGoldBoxUIControl>},
 };
 
 constexpr Entry kLoadingState[] = {

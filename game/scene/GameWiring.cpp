@@ -4,11 +4,14 @@
 #include "balance/LvStaticData.h"
 #include "balance/StageStaticData.h"
 #include "board/MergeControl.h"
+#include "bonus/DoubleSpeedControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/StageUpEffectUIControl.h"
+#include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
+#include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
@@ -17,6 +20,8 @@
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
+#include "shop/FreeDrillControl.h"
+#include "shop/FreeGoldBoxUIControl.h"
 #include "shop/MultiDrillPurchaseControl.h"
 #include "startup/GameControl.h"
 #include "startup/MainController.h"
@@ -33,7 +38,9 @@ void WireStartup(MainController& controller) {
       {"CurrencyData", [] { CurrencyData::current->MakeData(); }},
       {"DrillData", [] { DrillData::current->MakeData(); }},
       {"DrillStoreData", [] { DrillStoreData::current->MakeData(); }},
+      {"DoubleSpeedControl", [] { DoubleSpeedControl::current->MakeData(); }},
       {"LvData", [] { LvData::current->MakeData(); }},
+      {"FreeDrillControl", [] { FreeDrillControl::current->MakeData(); }},
       {"DrillBuyControl", [] { DrillBuyControl::current->MakeData(); }},
   };
   controller.afterMakeData = {[] { MainUIControl::current->addEvent(); }};
@@ -68,8 +75,15 @@ void WireEvents() {
     if (fairystone != 0) purse.Fairystone->AddValue(fairystone);
     if (gold.Sign() != 0) purse.Gold->AddValue(gold);
   };
-  // MergeControl::TakeGoldBoxSource stays unset until the gold-box reward exists: a gold box
-  // must never open into nothing.
+  // The earning reads the two bonuses at every tick.
+  DrillControl::DoubleSpeedSource = [] { return DoubleSpeedControl::current && DoubleSpeedControl::current->nowDouble(); };
+  DrillControl::FiveTimesSource = [] { return UFORewardControl::current && UFORewardControl::current->nowFiveTimes(); };
+
+  // A boxed drill entering the board takes the gold box when it is due; opening it offers the
+  // gold-box reward.
+  MergeControl& board = *MergeControl::current;
+  board.TakeGoldBoxSource = [] { return DrillStoreData::current && DrillStoreData::current->TakeGoldBox(); };
+  board.GoldBoxOpened = [] { FreeGoldBoxUIControl::current->Show(); };
 }
 
 }  // namespace

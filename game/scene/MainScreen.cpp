@@ -19,6 +19,7 @@
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "persistence/DataSaveBinary.h"
+#include "scene/BonusScreen.h"
 #include "scene/Component.h"
 #include "scene/GameState.h"
 #include "scene/GameWiring.h"
@@ -239,6 +240,7 @@ std::unique_ptr<Node> BuildGameScene() {
   board->ExpPos = expTarget;
   BuildBottomBar(root.get());
   ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
+  BonusScene bonus = BuildBonus(root.get());     // double speed, the UFO, free and gold boxes
 
   auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 1262});
   devLabel->SetText("DEV");
@@ -249,6 +251,7 @@ std::unique_ptr<Node> BuildGameScene() {
   auto* popup = root->Add<PopUp>();
   panels->panels.push_back(popup);
   panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());
+  panels->panels.insert(panels->panels.end(), bonus.panels.begin(), bonus.panels.end());
   root->Add<VxToastMessage>();
   root->Add<Loading>();
   controller->LoadingImage = BuildLoadingImage(root.get());

@@ -1,6 +1,7 @@
 #include "tools/artgen/ArtCatalog.h"
 
 #include "tools/artgen/BoardArt.h"
+#include "tools/artgen/BonusArt.h"
 #include "tools/artgen/DrillArt.h"
 #include "tools/artgen/FieldArt.h"
 #include "tools/artgen/InterfaceArt.h"
@@ -57,6 +58,11 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("level_badge.svg", InterfaceArt::LevelBadge());
     add("logo.svg", LogoArt::Make());
     add("ufo.svg", FieldArt::Ufo());
+    add("ufo_trail.svg", BonusArt::UfoTrail());
+    add("mark_x2.svg", BonusArt::Mark(2));
+    add("mark_x5.svg", BonusArt::Mark(5));
+    add("gold_rush.svg", BonusArt::GoldRush());
+    add("gold_pile.svg", BonusArt::GoldPile());
 
     add("sky.svg", FieldArt::Sky());
     add("ground_top.svg", FieldArt::GroundTop());

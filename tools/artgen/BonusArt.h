@@ -1,0 +1,20 @@
+#pragma once
+// Art of the timed bonuses: the double-speed and five-fold marks, the UFO's trail, the gold
+// shimmer over the field while five-fold earnings run, and the heap of gold of the gold box.
+#include "tools/artgen/Svg.h"
+
+namespace artgen {
+
+class BonusArt {
+public:
+    // A badge reading "×2" (orange, double speed) or "×5" (gold, five-fold earnings), 96 × 96.
+    static Svg Mark(int factor);
+    // Light streaming behind the UFO as it flies to the right, 160 × 64.
+    static Svg UfoTrail();
+    // A frame of golden light and sparkles over the 720 × 500 digging field, clear in the middle.
+    static Svg GoldRush();
+    // A heap of coins with a few gems and sparkles, 256 × 192.
+    static Svg GoldPile();
+};
+
+}  // namespace artgen
