@@ -155,6 +155,12 @@ struct GameSteps : ScenarioGame {
     app().Unregister(GameTimer::current);
     app().Register(GameTimer::current);
   }
+  // Plays on, a frame at a time, until the game clock has just ticked: the next second of
+  // play passes without a tick.
+  void JustAfterClockTick() {
+    const int32_t before = GameTimer::TimeStamp();
+    for (int i = 0; i < 70 && GameTimer::TimeStamp() == before; ++i) Do("frames 1");
+  }
   // Draws of integers in [lo, hi) give these answers in turn (see ScriptedDraws).
   void AnswerDraws(int lo, int hi, std::vector<int> answers) { draws_.Answer(lo, hi, std::move(answers)); }
   // The double-speed bonus ends this many seconds from the game clock's present second.
