@@ -35,9 +35,10 @@ TEST(FreeDrillControl, EveryThirtySecondsFromLevelThreeABoxOfTheHighestDrillsBox
   GameSteps g("free-box");
   g.SetHighestDrillLevel(10);  // box levels 3 and 5
   g.AnswerDraws(0, 100001, {19'999, 20'000});  // the chance roll of 20 %: won, then lost
+  g.SetPlayerLevel(2);
   g.Do("advance 30 10");
   auto s = g.State();
-  EXPECT_EQ(Boxes(s), 0) << "not below player level 3";
+  EXPECT_EQ(Boxes(s), 0) << "never at player level 2";
   EXPECT_EQ(s["freeBox"]["getTime"], Clock(s)) << "the attempt is counted all the same";
 
   g.SetPlayerLevel(3);
