@@ -1,15 +1,22 @@
-// The core loop under load: a full board of fifteen drills, ten of them working at double speed.
+// The core loop under load: a full board of fifteen drills, ten of them working at double speed;
+// and the same with every timed bonus running for real: the UFO always in flight, double speed
+// and five-fold earnings granted through their panels, and the free-box timer trying its boxes.
 #include "Host.h"
 
 #include "board/MergeBaseCell.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
+#include "bonus/DoubleSpeedControl.h"
+#include "bonus/UFOControl.h"
+#include "bonus/UFORewardControl.h"
+#include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
 #include "startup/MainController.h"
@@ -52,13 +59,45 @@ std::unique_ptr<HeadlessHost> BusyGame() {
   return host;
 }
 
-void Run(benchmark::State& state, double fps, double seconds, bool draw) {
+// Keeps every bonus running: a UFO in flight, double speed and five-fold earnings granted the
+// way a player grants them (the fairystone buttons of their panels).
+struct Bonuses {
+  UFOControl& ufo = *UFOControl::current;
+  UFORewardControl& reward = *UFORewardControl::current;
+  DoubleSpeedControl& speed = *DoubleSpeedControl::current;
+
+  Bonuses() {
+    DrillControl::DoubleSpeedSource = [] { return DoubleSpeedControl::current->nowDouble(); };
+    // Every reward draw offers five-fold earnings; the other draws take their lowest value.
+    engine::Random::SetIntSource([](int lo, int) { return lo; });
+    Keep();
+  }
+  ~Bonuses() { engine::Random::SetIntSource(nullptr); }
+  void Keep() {
+    if (!ufo.flying()) ufo.ShowUFO();
+    if (speed.LeftTime() < DoubleSpeedControl::kMaxLeftForGrant) Grant([this] { speed.FairystoneUseBtnClicked(); });
+    if (!reward.nowFiveTimes() && !reward.NowThisPanelShow) {
+      reward.Show();
+      Grant([this] { reward.FairystoneBtnClicked(); });
+    }
+  }
+  template <class F>
+  void Grant(F press) {
+    CurrencyData::current->Fairystone->val(100);
+    press();
+  }
+};
+
+void Run(benchmark::State& state, double fps, double seconds, bool draw, bool bonuses = false) {
   auto host = BusyGame();
+  std::unique_ptr<Bonuses> keep;
+  if (bonuses) keep = std::make_unique<Bonuses>();
   const int frames = static_cast<int>(seconds * fps);
   for (auto _ : state) {
     for (int i = 0; i < frames; ++i) {
       host->clock().Advance(1.0 / fps);
       host->app().Frame();
+      if (keep) keep->Keep();
       if (draw) host->app().Draw();
     }
   }
@@ -77,10 +116,16 @@ void BM_HourOfPlaySixtyFps(benchmark::State& state) { Run(state, 60, 3600, false
 void BM_HourOfPlayTenFps(benchmark::State& state) { Run(state, 10, 3600, false); }
 void BM_HourOfPlayOneFps(benchmark::State& state) { Run(state, 1, 3600, false); }
 
+// The same with every bonus running.
+void BM_HourOfPlayAllBonuses(benchmark::State& state) { Run(state, 60, 3600, false, true); }
+void BM_MinuteOfPlayAllBonusesDrawn(benchmark::State& state) { Run(state, 60, 60, true, true); }
+
 BENCHMARK(BM_MinuteOfPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MinuteOfPlayDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HourOfPlaySixtyFps)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HourOfPlayTenFps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HourOfPlayOneFps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HourOfPlayAllBonuses)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MinuteOfPlayAllBonusesDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

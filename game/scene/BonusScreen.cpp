@@ -53,7 +53,7 @@ GrantButtons AddGrantButtons(Node* box, float y, std::function<void()> ad, std::
   GrantButtons out;
   auto* adBtn = TapButton(box, "ad", "art/button_yellow.svg", {250, 96}, {-132, y}, std::move(ad));
   auto* adIcon = Picture(adBtn, "icon", "art/icon_ad.svg", {58, 58}, {-82, -3});
-  Label(adBtn, "label", 26, {170, 60}, {28, -3})->SetText(Text("adShow"));
+  Label(adBtn, "label", 24, {164, 60}, {34, -3})->SetText(Text("adShow"));
   out.ad = {adBtn, adIcon};
   auto* gemBtn = TapButton(box, "fairystone", "art/button_blue.svg", {250, 96}, {132, y}, std::move(fairystone));
   auto* gem = Picture(gemBtn, "gem", "art/gem.svg", {58, 58}, {-40, -3});
@@ -109,20 +109,30 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   ufo->UFOObject = saucer;
 
   // While five-fold earnings run: a golden shimmer over the field and the seconds left.
-  auto* glow = Picture(root, "goldRush", "art/gold_rush.svg", {layout::kField.w, layout::kField.h}, layout::kField.Center());
+  // Along the field's edges only (a full-field overlay would blend every pixel of the field),
+  // in the ground behind the drills and the labels.
+  Node* ground = root->Find("field/view");
+  auto* glow = (ground ? ground : root)->Add<Node>("goldRush");
+  glow->SetWorldPosition(layout::kField.Center());
+  const float w = layout::kField.w, h = layout::kField.h;
+  Picture(glow, "top", "art/gold_rush_band.svg", {w, 90}, {0, -h * 0.5f + 45});
+  Picture(glow, "bottom", "art/gold_rush_band.svg", {w, 90}, {0, h * 0.5f - 45})->localScale = {1, -1};
+  Picture(glow, "left", "art/gold_rush_side.svg", {90, 320}, {-w * 0.5f + 45, 0});
+  Picture(glow, "right", "art/gold_rush_side.svg", {90, 320}, {w * 0.5f - 45, 0})->localScale = {-1, 1};
   glow->SetActive(false);
   auto* five = root->Add<Node>("fiveTimes");
-  five->localPosition = {650, 206};
+  five->localPosition = {656, 214};
   Picture(five, "mark", "art/mark_x5.svg", {64, 64}, {0, 0});
   VxLabel* seconds = Label(five, "seconds", 30, {70, 40}, {-64, 0}, {.colour = kGoldInk, .align = TextAlign::Right});
   five->SetActive(false);
 
   auto* panel = root->Add<UFORewardControl>();
-  PanelFrame f = MakeFrame(panel, {580, 720}, {360, 620}, Text("gold5Time"));
+  PanelFrame f = MakeFrame(panel, {600, 720}, {360, 620}, Text("gold5Time"));
   panel->TitleLabel = f.title;
+  f.title->fontSize = 32;  // the longer of the two titles fits the ribbon
   CloseCross(panel, f.box);
   Picture(f.box, "glow", "art/burst.svg", {320, 320}, {0, -110});
-  panel->fiveTimesValue = "art/mark_x5.svg";
+  panel->fiveTimesValue = "art/coin.svg";  // gold, "X5" under it
   panel->RewardImage = Picture(f.box, "reward", panel->fiveTimesValue, {190, 190}, {0, -110});
   panel->UnderImageText = Label(f.box, "under", 56, {200, 70}, {0, 20}, {.colour = kGoldInk});
   Explain(f.box, "explain", Text("ufoExplain"), {0, 110});

@@ -57,7 +57,7 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
       {"art/icon_speed.svg", {96, 96}},      {"art/mark_x2.svg", {46, 46}},          {"art/ufo.svg", {144, 96}},
-      {"art/ufo_trail.svg", {150, 60}},
+      {"art/ufo_trail.svg", {150, 60}},     {"art/gold_rush_band.svg", {720, 90}}, {"art/gold_rush_side.svg", {90, 320}},
   };
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});

@@ -61,7 +61,8 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("ufo_trail.svg", BonusArt::UfoTrail());
     add("mark_x2.svg", BonusArt::Mark(2));
     add("mark_x5.svg", BonusArt::Mark(5));
-    add("gold_rush.svg", BonusArt::GoldRush());
+    add("gold_rush_band.svg", BonusArt::GoldRushBand());
+    add("gold_rush_side.svg", BonusArt::GoldRushSide());
     add("gold_pile.svg", BonusArt::GoldPile());
 
     add("sky.svg", FieldArt::Sky());

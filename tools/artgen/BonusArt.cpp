@@ -91,25 +91,24 @@ Svg BonusArt::UfoTrail() {
     return svg;
 }
 
-Svg BonusArt::GoldRush() {
-    Svg svg(720, 500);
+Svg BonusArt::GoldRushBand() {
+    Svg svg(720, 90);
     Color glow = kGold.Lighter(0.25);
-    // Light along the edges only, so the drills in the middle stay clear.
-    svg.Rect(0, 0, 720, 70, 0, Fill(svg.Vertical({{0, glow, 0.55}, {1, glow, 0}})));
-    svg.Rect(0, 430, 720, 70, 0, Fill(svg.Vertical({{0, glow, 0}, {1, glow, 0.5}})));
-    svg.Rect(0, 0, 80, 500, 0, Fill(svg.Horizontal({{0, glow, 0.5}, {1, glow, 0}})));
-    svg.Rect(640, 0, 80, 500, 0, Fill(svg.Horizontal({{0, glow, 0}, {1, glow, 0.5}})));
-    // Coins tumbling down the sides and sparkles all round.
+    // Light from the edge fading inward, coins tumbling along it and sparkles.
+    svg.Rect(0, 0, 720, 90, 0, Fill(svg.Vertical({{0, glow, 0.6}, {1, glow, 0}})));
     Scatter rnd(5);
-    for (int i = 0; i < 7; ++i) {
-        double y = 40 + i * 66;
-        Coin(svg, 30 + rnd.Range(-8, 8), y, 14, 9);
-        Coin(svg, 690 + rnd.Range(-8, 8), y + 30, 14, 9);
-    }
-    for (int i = 0; i < 16; ++i) {
-        double x = rnd.Range(20, 700), y = i % 2 ? rnd.Range(12, 60) : rnd.Range(440, 488);
-        Shapes::Sparkle(svg, x, y, rnd.Range(5, 10), glow);
-    }
+    for (int i = 0; i < 9; ++i) Coin(svg, 40 + i * 80 + rnd.Range(-10, 10), rnd.Range(14, 30), 14, 9);
+    for (int i = 0; i < 8; ++i) Shapes::Sparkle(svg, 80 + i * 80 + rnd.Range(-12, 12), rnd.Range(40, 70), rnd.Range(5, 9), glow);
+    return svg;
+}
+
+Svg BonusArt::GoldRushSide() {
+    Svg svg(90, 320);
+    Color glow = kGold.Lighter(0.25);
+    svg.Rect(0, 0, 90, 320, 0, Fill(svg.Horizontal({{0, glow, 0.55}, {1, glow, 0}})));
+    Scatter rnd(11);
+    for (int i = 0; i < 5; ++i) Coin(svg, 26 + rnd.Range(-6, 6), 30 + i * 64, 14, 9);
+    for (int i = 0; i < 4; ++i) Shapes::Sparkle(svg, rnd.Range(44, 70), 60 + i * 64, rnd.Range(5, 8), glow);
     return svg;
 }
 

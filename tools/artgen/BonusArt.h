@@ -11,8 +11,11 @@ public:
     static Svg Mark(int factor);
     // Light streaming behind the UFO as it flies to the right, 160 × 64.
     static Svg UfoTrail();
-    // A frame of golden light and sparkles over the 720 × 500 digging field, clear in the middle.
-    static Svg GoldRush();
+    // Golden light with coins and sparkles along the edges of the digging field while five-fold
+    // earnings run: a band for the top and bottom edges (720 × 90, its light at the top) and a
+    // strip for the sides (90 × 320, its light at the left). The field's middle stays clear.
+    static Svg GoldRushBand();
+    static Svg GoldRushSide();
     // A heap of coins with a few gems and sparkles, 256 × 192.
     static Svg GoldPile();
 };
