@@ -32,14 +32,14 @@ void UFOControl::ShowUFO() {
   sequence = engine::Sequence::Make();
   sequence.Append(tw::MoveX(UFOObject, EndPos->WorldPosition().x, kFlightTime).SetEase(engine::Ease::Linear));
   UFOObject->SetActive(true);
-  // It bobs and its beam breathes while it flies.
+  // It bobs and its trail breathes while it flies.
   if (Art) {
     Art->localPosition = {0, 0};
     bob_ = tw::LocalMoveY(Art, -8, 0.9).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
   }
-  if (Beam) {
-    Beam->alpha = 1;
-    beamPulse_ = tw::FadeGroup(Beam, 0.45f, 0.6).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+  if (Trail) {
+    Trail->alpha = 1;
+    trailPulse_ = tw::FadeGroup(Trail, 0.45f, 0.6).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
   }
   if (hideCall_) CancelInvoke(hideCall_);
   hideCall_ = Invoke(kFlightTime, [this] { hideUFO(); });
@@ -49,7 +49,7 @@ void UFOControl::ShowUFO() {
 void UFOControl::StopFlight() {
   sequence.Kill();
   bob_.Kill();
-  beamPulse_.Kill();
+  trailPulse_.Kill();
   if (UFOObject) UFOObject->SetActive(false);
 }
 

@@ -19,9 +19,9 @@ class UFOControl : public engine::Behaviour, public engine::Current<UFOControl> 
   TouchableObject* UFOObject = nullptr;  // its touch event calls UFOTouched
   engine::Node* StartPos = nullptr;
   engine::Node* EndPos = nullptr;
-  // Moved with the UFO while it flies (the saucer's bob and its beam).
+  // Moved with the UFO while it flies (the saucer's bob and its trail).
   engine::Node* Art = nullptr;
-  engine::Node* Beam = nullptr;
+  engine::Node* Trail = nullptr;
   engine::Sequence sequence;
 
   // Schedules the next UFO (replacing a schedule that has not come yet).
@@ -40,5 +40,5 @@ class UFOControl : public engine::Behaviour, public engine::Current<UFOControl> 
   void StopFlight();
   engine::Scheduler::Id showCall_ = 0, hideCall_ = 0;
   double nextShowAt_ = -1;  // game time of the next show, -1 when none is scheduled
-  engine::Tween bob_, beamPulse_;
+  engine::Tween bob_, trailPulse_;
 };

@@ -102,7 +102,7 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   ufo->EndPos->localPosition = kUfoEnd;
   auto* saucer = ufo->Add<TouchableObject>("saucer", kUfoSize);
   saucer->localPosition = kUfoStart;
-  ufo->Beam = Picture(saucer, "trail", "art/ufo_trail.svg", {150, 60}, {-112, 10});
+  ufo->Trail = Picture(saucer, "trail", "art/ufo_trail.svg", {150, 60}, {-112, 10});
   ufo->Art = Picture(saucer, "art", "art/ufo.svg", kUfoSize, {0, 0});
   saucer->touchEvent = [ufo] { ufo->UFOTouched(); };
   saucer->SetActive(false);
