@@ -72,6 +72,8 @@ LEVEL_REWARD_SECONDS = lambda n: 120 if n <= 10 else 600
 LEVEL_REWARD_FAIRY = lambda n: 5 if n <= 10 else 10 if n <= 30 else 15 if n <= 60 else 20
 
 SIM_DAYS = 365
+QUEST_WIDE_LIST_LEVEL = 21   # from this highest drill level the game keeps four quests active
+BONUS_FAIRYSTONE = 3         # double speed, the UFO reward and the tripled offline reward cost 3
 
 
 def stage_duration(t):
@@ -228,6 +230,10 @@ class Player:
         self.sale_lv = self.rest_lv = 0
         self.quest_done = [False] * len(T.quests)
         self.quest_q = [0] * len(T.quests)
+        self.quest_paid = []         # (time, fairystone) of every quest claimed
+        self.gross = 0               # gold repeat purchases would have cost without the discount
+        self.steps = {}              # (kind, level) -> (time, price, income, gross) when bought
+        self.gross_trace = []        # (time, gross) once a model minute
         self.active = []
         self.build_active()
         self.first = {}
@@ -238,6 +244,9 @@ class Player:
         self.level_income = {}
 
     # quests: the active list and its march upwards
+    def quest_limit(self):
+        return 4 if self.m >= QUEST_WIDE_LIST_LEVEL else 3
+
     def build_active(self):
         self.active, last = [], 0
         for i, q in enumerate(self.T.quests):
@@ -245,8 +254,17 @@ class Player:
                 continue
             self.active.append(i)
             last = q[0]
-            if len(self.active) >= 3:
+            if len(self.active) >= self.quest_limit():
                 break
+
+    def top_up_active(self):
+        """The game widens the list at once when the highest drill reaches the wider limit."""
+        while len(self.active) < self.quest_limit():
+            top = max((self.T.quests[j][0] for j in self.active), default=0)
+            nxt = next((j for j, q in enumerate(self.T.quests) if q[0] > top and not self.quest_done[j]), None)
+            if nxt is None:
+                return
+            self.active.append(nxt)
 
     def quest_add(self, lv):
         for i in self.active:
@@ -254,6 +272,7 @@ class Player:
                 self.quest_q[i] = min(self.quest_q[i] + 1, self.T.quests[i][1])
                 if self.quest_q[i] >= self.T.quests[i][1]:
                     self.fs += self.T.quests[i][2]
+                    self.quest_paid.append((self.t, self.T.quests[i][2]))
                     self.quest_done[i] = True
                     top = max(self.T.quests[j][0] for j in self.active)
                     self.active.remove(i)
@@ -278,6 +297,7 @@ class Player:
         if lv > self.m:
             self.m = lv
             self.first.setdefault(('drill', lv), self.t)
+            self.top_up_active()
 
     def merge(self):
         for L in range(1, 62):
@@ -370,6 +390,7 @@ class Player:
                 if kind == 'sale': self.sale_lv += 1
                 else: self.rest_lv += 1
                 self.first.setdefault((kind, lvl + 1), self.t)
+                self.steps.setdefault((kind, lvl + 1), (self.t, price, inc, self.gross))
         L = self.m - 2
         if L >= 2 and self.fs >= self.T.drill(L)['gem'] and self.make_room(L):
             self.fs -= self.T.drill(L)['gem']
@@ -383,6 +404,8 @@ class Player:
             if not self.make_room(L):
                 break
             self.gold -= p
+            if self.counts[L] > 0:
+                self.gross += drill_price(self.T.drill(L)['price'], self.counts[L], 0)
             self.counts[L] += 1
             self.quest_add(L)
             if 'multi' in self.ads:
@@ -435,6 +458,8 @@ class Player:
         if self.ads:
             self.ad_step(dt)
         self.shop(inc)
+        if not self.gross_trace or self.t - self.gross_trace[-1][0] >= 60:
+            self.gross_trace.append((self.t, self.gross))
 
     def ad_step(self, dt):
         if self.five > 0:
@@ -555,7 +580,52 @@ def report(T):
     print(f'stages in the table: {len(T.stages)}; model at {SIM_DAYS} d: stage {base.stage}, level {base.lv}, drill {base.m}')
 
 
+def review(T, base=None):
+    """Are the upgrade steps worth buying when the player meets them, and do the quests pay
+    for a 3-fairystone bonus every few minutes of early play?"""
+    base = base or Player(T).run(60 * DAY)
+    print()
+    print('upgrade step   bought at  price/income  pays back')
+    for kind in ('sale', 'rest'):
+        for k in range(1, 11):
+            step = base.steps.get((kind, k))
+            if step is None:
+                print(f'{kind} {k:2}        never')
+                continue
+            t, price, inc, gross0 = step
+            if kind == 'sale':
+                # the step's share of every later repeat purchase: (s_k - s_k-1) percent of its list price
+                share = (T.sale[k][0] - T.sale[k - 1][0]) / 100
+                back = None
+                for (tb, g) in base.gross_trace:
+                    if tb >= t and (g - gross0) * share >= price:
+                        back = tb - t
+                        break
+                pays = fmt_t(back) if back is not None else '-'
+            else:
+                # one absence that reaches the new cap pays an hour more: half a second of the
+                # displayed earning (a quarter of the income) for each of its seconds
+                extra = (T.rest[k][1] - T.rest[k - 1][1]) * inc / 4
+                pays = f'one long absence pays {extra / price:.1f} x'
+            print(f'{kind} {k:2}   {fmt_t(t):>12} {price / max(inc, 1) / 60:9.1f} min  {pays}')
+    print()
+    print('quests: fairystone claimed   by 10 min  30 min   1 h    3 h   minutes per 3 fairystone in the first hour')
+    def upto(limit):
+        return sum(r for (t, r) in base.quest_paid if t <= limit)
+    hour = upto(HOUR)
+    per3 = 60 * BONUS_FAIRYSTONE / hour if hour else float('inf')
+    print(f'                            {upto(10 * MIN):7} {upto(30 * MIN):7} {hour:6} {upto(3 * HOUR):6}   {per3:.1f}')
+    gaps = [b[0] - a[0] for a, b in zip(base.quest_paid, base.quest_paid[1:]) if b[0] <= HOUR]
+    if gaps:
+        print(f'quests claimed in the first hour: {sum(1 for (t, _) in base.quest_paid if t <= HOUR)}, '
+              f'longest wait between two claims {fmt_t(max(gaps))}')
+
+
 if __name__ == '__main__':
     if '--check' not in sys.argv:
         write(design())
-    report(Tables.load())
+    T = Tables.load()
+    if '--review' in sys.argv:
+        review(T)
+    else:
+        report(T)
