@@ -39,7 +39,7 @@ OtherUICell* BuildUpgradeCell(Node* parent, const char* name, bool sale, const c
   Plate(cell, "card", {540, 250}, {0, 0}, kCard, 24);
   Picture(cell, "frame", "art/cell.svg", {150, 150}, {-180, -10});
   cell->IconImage = Picture(cell, "icon", icon, {120, 120}, {-180, -12});
-  cell->ExplainLabel = Label(cell, "text", 28, {320, 96}, {90, -60}, {.colour = kInk, .align = TextAlign::Left, .outline = false});
+  cell->ExplainLabel = Label(cell, "text", 26, {356, 96}, {84, -58}, {.colour = kInk, .align = TextAlign::Left, .outline = false});
   cell->ExplainLabel->wrap = true;
   auto* buy = TapButton(cell, "buy", "art/button_green.svg", {300, 96}, {90, 56}, [cell] { cell->UpgradeBtnClicked(); });
   cell->BtnImage = buy;
@@ -50,9 +50,9 @@ OtherUICell* BuildUpgradeCell(Node* parent, const char* name, bool sale, const c
 
 OthersUIControl* BuildUpgradePanel(Node* root) {
   auto* panel = root->Add<OthersUIControl>();
-  PanelFrame f = MakeFrame(panel, {620, 760}, {360, 620}, Text("upgrade"));
+  PanelFrame f = MakeFrame(panel, {620, 700}, {360, 620}, Text("upgrade"));
   CloseCross(panel, f.box);
-  panel->cells = {BuildUpgradeCell(f.box, "sale", true, "art/icon_sale.svg", -120),
+  panel->cells = {BuildUpgradeCell(f.box, "sale", true, "art/icon_sale.svg", -100),
                   BuildUpgradeCell(f.box, "restTime", false, "art/icon_resttime.svg", 170)};
   return panel;
 }
