@@ -5,6 +5,7 @@ Not part of the build. Run it by hand after changing a design parameter below:
 
     python3 tools/tablegen/model/balance_model.py            # write assets/tables/*.json, print pacing
     python3 tools/tablegen/model/balance_model.py --check    # only simulate the shipped tables
+    python3 tools/tablegen/model/balance_model.py --check --review   # are upgrades and quests worth it?
 
 How it works
   * The drill table comes from smooth per-level growth rates (EARNING_GROWTH, PRICE_GROWTH)
@@ -619,6 +620,19 @@ def review(T, base=None):
     if gaps:
         print(f'quests claimed in the first hour: {sum(1 for (t, _) in base.quest_paid if t <= HOUR)}, '
               f'longest wait between two claims {fmt_t(max(gaps))}')
+    # A player who spends the quests' fairystone on one 3-fairystone bonus every few minutes,
+    # from the first claim on: when does the purse run dry?
+    for every in (3 * MIN, 5 * MIN, 10 * MIN):
+        paid, i, fs, t = base.quest_paid, 0, 0, base.quest_paid[0][0] if base.quest_paid else 0
+        while t < base.t:
+            while i < len(paid) and paid[i][0] <= t:
+                fs += paid[i][1]
+                i += 1
+            if fs < BONUS_FAIRYSTONE:
+                break
+            fs -= BONUS_FAIRYSTONE
+            t += every
+        print(f'quests alone pay a bonus every {every // MIN:2} min until {fmt_t(t)}')
 
 
 if __name__ == '__main__':
