@@ -79,11 +79,8 @@ void WireEvents() {
   quests.claimableEvent.Add([] { AchievementUIControl::current->CheckBadge(); });
   // AchievementUIControl::GemEffectShow stays unset until the fairystone burst exists.
 
-  // A new discount: every price on screen at once.
-  OthersData::current->SaleLvChangeEvent.Add([](int) {
-    DrillBuyControl::current->RefreshPrices();
-    DrillStoreControl::current->RefreshPrices();
-  });
+  // A new discount: the strip's prices at once (the shop's cells take theirs when they fill).
+  OthersData::current->SaleLvChangeEvent.Add([](int) { DrillBuyControl::current->RefreshPrices(); });
 
   GameControl::current->AddToPurse = [](int fairystone, const BigInt& gold) {
     CurrencyData& purse = *CurrencyData::current;

@@ -71,14 +71,6 @@ void DrillStoreControl::LoadData() {
   engine::log::Info("position : {0}", position);
 }
 
-void DrillStoreControl::RefreshPrices() {
-  if (!scroller) return;
-  for (auto [index, node] : scroller->VisibleCells()) {
-    auto* cell = static_cast<DrillStoreCell*>(node);
-    cell->SetData(cell->_data);
-  }
-}
-
 void DrillStoreControl::AddEvent() {
   if (eventAdded || !CurrencyData::current) return;
   eventAdded = true;

@@ -44,8 +44,6 @@ class DrillStoreControl : public UIPanelBack, public engine::RecyclingList::Data
   // strip): one boxed drill for the board, the offer's timer restarts and the offer ends.
   void TakeFreeDrill(int lv);
   void LoadData();
-  // The cells on screen take their prices again (a new discount shows at once).
-  void RefreshPrices();
 
   int NumberOfCells(engine::RecyclingList& list) override;
   float CellSize(engine::RecyclingList& list, int index) override;
