@@ -139,11 +139,11 @@ TEST(AchievementData, FromDrillLevel21FourQuestsAreActiveDuringPlayAndAfterARest
   g.SetHighestDrillLevel(20);
   EXPECT_EQ(g.State()["achievements"]["active"].size(), 3u);
   g.SetHighestDrillLevel(21);
-  EXPECT_EQ(ActiveNums(g.State()), (std::vector<int>{0, 2, 4, 6})) << "widened at once, by the next level";
+  EXPECT_EQ(ActiveNums(g.State()), (std::vector<int>{0, 1, 2, 3})) << "widened at once, by the next level";
   g.Do("quit");
   g.Do("restart");
   g.UntilStarted();
-  EXPECT_EQ(ActiveNums(g.State()), (std::vector<int>{0, 2, 4, 6})) << "the limit reads the saved highest drill";
+  EXPECT_EQ(ActiveNums(g.State()), (std::vector<int>{0, 1, 2, 3})) << "the limit reads the saved highest drill";
 }
 
 }  // namespace

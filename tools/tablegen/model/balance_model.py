@@ -194,12 +194,14 @@ def drill_rows():
 
 
 def quest_rows():
+    # One quest per level. A second one per level is never reached by a running game (a claim
+    # brings in a quest above the highest active level), and after a restart the list is built
+    # from the lowest unclaimed quests: second quests of levels the player no longer makes would
+    # block it. See review().
     rows = []
     for L in range(2, 61):
         q = 10 if L <= 5 else 5 if L <= 10 else 3 if L <= 20 else 2 if L <= 35 else 1
-        r = 5 + L // 3
-        rows.append((L, q, r))                            # the one a running game marches through
-        rows.append((L, q * 3 if L <= 35 else 2, r * 2))  # comes back after a restart
+        rows.append((L, q, 5 + L // 3))
     return rows
 
 
@@ -218,10 +220,11 @@ def level_times():
 class Player:
     ALL_OFFERS = frozenset({'speed', 'ufo', 'goldbox', 'freedrill', 'multi'})
 
-    def __init__(self, T, ads=frozenset(), seed=1, forced=None, skip=()):
+    def __init__(self, T, ads=frozenset(), seed=1, forced=None, skip=(), restart_every=None):
         # ads: the rewarded offers the player takes ('speed', 'ufo', 'goldbox', 'freedrill', 'multi')
         self.T, self.ads, self.rng, self.forced = T, frozenset(ads), random.Random(seed), forced
         self.skip = skip  # upgrades the player never buys ('sale', 'rest'): for comparisons
+        self.restart_every = restart_every  # the game is closed and opened again this often: the quest list is rebuilt
         self.t = 0
         self.gold, self.fs = START_GOLD, 0
         self.cnt = [0] * 64          # drills on the board by level
@@ -426,6 +429,8 @@ class Player:
                     self.add_drill(L)
 
     def step(self, dt):
+        if self.restart_every and int((self.t + dt) // self.restart_every) > int(self.t // self.restart_every):
+            self.build_active()
         inc = self.income()
         speed = 2 if 'speed' in self.ads else 1
         ufo = 5 if self.five > 0 else 1
@@ -633,6 +638,12 @@ def review(T, base=None):
             fs -= BONUS_FAIRYSTONE
             t += every
         print(f'quests alone pay a bonus every {every // MIN:2} min until {fmt_t(t)}')
+    # The game is closed and opened again: the list is built afresh from the lowest unclaimed quests.
+    again = Player(T, restart_every=20 * MIN).run(3 * HOUR)
+    got = lambda p, limit: sum(r for (t, r) in p.quest_paid if t <= limit)
+    print(f'with a restart every 20 min: {got(again, HOUR)} fairystone by 1 h, {got(again, 3 * HOUR)} by 3 h '
+          f'(without: {got(base, HOUR)}, {got(base, 3 * HOUR)}); active then: '
+          f'{[T.quests[i][:2] for i in again.active]}')
 
 
 if __name__ == '__main__':
