@@ -9,7 +9,8 @@ namespace {
 
 engine::AudioDevice* Device() { return engine::App::current ? engine::App::current->audio : nullptr; }
 
-constexpr std::string_view kEffectNames[] = {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1"};
+constexpr std::string_view kEffectNames[] = {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "claim"};
+static_assert(std::size(kEffectNames) == kSfxEffectCount);
 constexpr std::string_view kMusicNames[] = {"none", "field", "boss", "train", "ranking", "loadOfPain", "pvp", "loadOfGlory"};
 
 }  // namespace
@@ -25,7 +26,7 @@ AudioSourcePool::AudioSourcePool() : engine::Behaviour("AudioSourcePool") {
     if (dev) dev->SetVolume(source, EffectVolume);
     PooledItems.push_back(source);
   }
-  for (int e = 0; e < 6; ++e) SfxEffectClips[e] = dev ? dev->LoadClip("sounds/" + std::string(kEffectNames[e]) + ".wav") : -1;
+  for (int e = 0; e < kSfxEffectCount; ++e) SfxEffectClips[e] = dev ? dev->LoadClip("sounds/" + std::string(kEffectNames[e]) + ".wav") : -1;
   BGMSource = dev ? dev->CreateSource() : -1;
   FieldMusic = dev ? dev->LoadClip("sounds/field.wav") : -1;
 }

@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
-enum class SfxEffect { popup = 0, drillDrop = 1, coinUp = 2, startDrill = 3, merge = 4, maxDrillLv1 = 5 };
+// claim: a quest's fairystone collected.
+enum class SfxEffect { popup = 0, drillDrop = 1, coinUp = 2, startDrill = 3, merge = 4, maxDrillLv1 = 5, claim = 6 };
+inline constexpr int kSfxEffectCount = 7;
 enum class music { none = 0, field = 1, boss = 2, train = 3, ranking = 4, loadOfPain = 5, pvp = 6, loadOfGlory = 7 };
 
 std::string_view Name(SfxEffect effect);
@@ -65,7 +67,7 @@ class AudioSourcePool : public engine::Behaviour, public engine::Current<AudioSo
   void SetBgmVolume(float v);
 
   std::vector<int> PooledItems;      // device source ids
-  std::array<int, 6> SfxEffectClips{};
+  std::array<int, kSfxEffectCount> SfxEffectClips{};
   int BGMSource = -1;
   int FieldMusic = -1;
   music _music = music::none;

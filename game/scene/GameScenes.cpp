@@ -56,12 +56,13 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/burst.svg", {190, 190}},         {"art/exp_orb.svg", {44, 44}},          {"art/arrow_work.svg", {40, 40}},
       {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
+      {"art/icon_upgrade.svg", {96, 96}},    {"art/icon_achievement.svg", {96, 96}}, {"art/badge.svg", {32, 32}},
   };
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {96, 120}});
   }
-  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "field"}) {
+  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "claim", "field"}) {
     assets.push_back({std::string("sounds/") + sound + ".wav", {}});
   }
   return assets;

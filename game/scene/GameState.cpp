@@ -2,6 +2,10 @@
 
 #include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
+#include "bonus/AchievementData.h"
+#include "bonus/AchievementUIControl.h"
+#include "bonus/OthersData.h"
+#include "bonus/OthersUIControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/StageUpEffectUIControl.h"
@@ -79,6 +83,10 @@ constexpr Entry kGameState[] = {
     {"maxDrillPanel", Part<MaxDrillUpEffectUIControl>},
     {"levelUpPanel", Part<LvUpEffectUIControl>},
     {"stageUpPanel", Part<StageUpEffectUIControl>},
+    {"upgrades", Part<OthersData>},
+    {"upgradePanel", Part<OthersUIControl>},
+    {"achievements", Part<AchievementData>},
+    {"achievementPanel", Part<AchievementUIControl>},
 };
 
 constexpr Entry kLoadingState[] = {

@@ -23,6 +23,7 @@
 #include "scene/GameState.h"
 #include "scene/GameWiring.h"
 #include "scene/NodeHelpers.h"
+#include "scene/ProgressScreen.h"
 #include "ui/Layout.h"
 #include "scene/ShopScreen.h"
 #include "shop/DrillBuyControl.h"
@@ -239,6 +240,7 @@ std::unique_ptr<Node> BuildGameScene() {
   board->ExpPos = expTarget;
   BuildBottomBar(root.get());
   ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
+  ProgressScene progress = BuildProgress(root.get(), data);  // upgrades and achievements
 
   auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 1262});
   devLabel->SetText("DEV");
@@ -249,6 +251,7 @@ std::unique_ptr<Node> BuildGameScene() {
   auto* popup = root->Add<PopUp>();
   panels->panels.push_back(popup);
   panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());
+  panels->panels.insert(panels->panels.end(), progress.panels.begin(), progress.panels.end());
   root->Add<VxToastMessage>();
   root->Add<Loading>();
   controller->LoadingImage = BuildLoadingImage(root.get());

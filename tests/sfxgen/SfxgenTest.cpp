@@ -123,7 +123,7 @@ std::vector<fs::path> GameRecipes() {
 }
 
 constexpr const char* kSoundNames[] = {"popup", "drillDrop",   "coinUp", "startDrill",
-                                       "merge", "maxDrillLv1", "field"};
+                                       "merge", "maxDrillLv1", "claim",  "field"};
 
 Wav Built(const std::string& name) { return ParseWav(ReadBytes(kBuilt / (name + ".wav"))); }
 
@@ -154,6 +154,7 @@ TEST(GameSounds, EveryFileIsPcm16At44100WithinItsBounds) {
       {"popup", 0.05, 0.5, -4, -2},    {"drillDrop", 0.1, 1.0, -4, -2},
       {"coinUp", 0.2, 1.5, -4, -2},    {"startDrill", 0.2, 1.5, -4, -2},
       {"merge", 0.1, 1.0, -4, -2},     {"maxDrillLv1", 0.5, 1.9, -4, -2},
+      {"claim", 0.3, 1.5, -4, -2},
       {"field", 30.0, 120.0, -20, -6},
   };
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "engine/platform/Platform.h"
+#include "persistence/DataSaveBinary.h"
 #include "shop/DrillBuyBtn.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
@@ -42,10 +43,7 @@ struct GameSteps : ScenarioGame {
     engine::Platform::Get().ForceNetwork(true);
     UntilStarted();
   }
-  ~GameSteps() {
-    engine::Platform::Get().ForceNetwork(std::nullopt);
-    FormulaData::DrillSalePercentSource = nullptr;
-  }
+  ~GameSteps() { engine::Platform::Get().ForceNetwork(std::nullopt); }
 
   // Unboxed drills of these levels on the first free cells, as quick-buy purchases would put
   // them (without paying); a celebration they cause is closed.
@@ -77,11 +75,9 @@ struct GameSteps : ScenarioGame {
   void MakeGoldBox(int c) { MergeControl::current->cells[static_cast<size_t>(c)]->mergeObject->SetGoldBox(); }
   void SetGold(const std::string& decimal) { CurrencyData::current->Gold->SetValue(*BigInt::Parse(decimal)); }
   void SetFairystone(int amount) { CurrencyData::current->Fairystone->val(amount); }
-  // A drill discount in percent, as an upgrade would set it; the strip shows it at once.
-  void SetDiscount(int percent) {
-    FormulaData::DrillSalePercentSource = [percent] { return percent; };
-    DrillBuyControl::current->RefreshPrices();
-  }
+  // A value written straight into the save store, as a save from another build could hold
+  // it; it is read back by the next restart (after a quit, which saves).
+  void WriteStoredInt(const std::string& key, int value) { DataSaveBinary::current->SetInt(key, value); }
   // The shop list scrolled to this many pixels from its top.
   void ScrollShopTo(float pixels) { DrillStoreControl::current->scroller->SetScrollPosition(pixels); }
   // Quick-buy button i (from the lowest level) pressed, even where a panel covers the strip.

@@ -42,6 +42,8 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("icon_ad.svg", InterfaceArt::AdIcon());
     add("icon_cell.svg", InterfaceArt::CellIcon());
     add("icon_drillcount.svg", InterfaceArt::DrillCountIcon());
+    add("icon_sale.svg", InterfaceArt::SaleIcon());
+    add("icon_resttime.svg", InterfaceArt::RestTimeIcon());
     add("arrow_up.svg", InterfaceArt::Arrow(true));
     add("arrow_down.svg", InterfaceArt::Arrow(false));
     add("badge.svg", InterfaceArt::NoticeBadge());

@@ -211,6 +211,45 @@ Svg InterfaceArt::DrillCountIcon() {
     return svg;
 }
 
+Svg InterfaceArt::SaleIcon() {
+    Svg svg(96, 96);
+    IconPlate(svg, Color::Hex("#d8454c"));
+    // A price tag with a per-cent sign, and an arrow pointing down: drills cost less.
+    svg.Open(Svg::Rotate(-30, 46, 46));
+    std::vector<Pt> tag = {{14, 46}, {30, 28}, {78, 28}, {78, 64}, {30, 64}};
+    svg.Polygon({{14, 49}, {30, 31}, {78, 31}, {78, 67}, {30, 67}}, Fill(kInk, 0.5));
+    svg.Polygon(tag, Outlined(svg.Vertical(Color::Hex("#fff6e0"), Color::Hex("#f0d9a8")), kInk, 3.5));
+    svg.Circle(28, 46, 4.5, Outlined(Color::Hex("#d8454c"), kInk, 2.5));
+    svg.Circle(46, 38, 5, Line(kInk, 3.5));
+    svg.Circle(64, 54, 5, Line(kInk, 3.5));
+    svg.Segment(66, 34, 44, 58, Line(kInk, 4));
+    svg.Close();
+    std::vector<Pt> arrow = {{70, 88}, {88, 68}, {78, 68}, {78, 54}, {62, 54}, {62, 68}, {52, 68}};
+    svg.Polygon(arrow, Outlined(svg.Vertical(Color::Hex("#a5ff7a"), Color::Hex("#36b34a")), kInk, 3));
+    return svg;
+}
+
+Svg InterfaceArt::RestTimeIcon() {
+    Svg svg(96, 96);
+    IconPlate(svg, Color::Hex("#4653b8"));
+    // A crescent moon over a clock: the earnings of the night away, for longer.
+    Shapes::Halo(svg, 58, 36, 30, Color::Hex("#fff2a8"), 0.35);
+    Path moon;
+    moon.M(56, 12).A(26, 26, 0, true, 0, 84, 50).A(21, 21, 0, true, 1, 56, 12).Z();
+    svg.Draw(moon, Outlined(svg.Vertical(Color::Hex("#fff3b0"), kGold), kInk, 3));
+    Shapes::Sparkle(svg, 24, 22, 6, kWhite);
+    Shapes::Sparkle(svg, 78, 74, 4, kWhite);
+    svg.Circle(38, 62, 19, Fill(kInk, 0.5));
+    svg.Circle(38, 60, 19, Outlined(svg.Vertical(kWhite, Color::Hex("#d6dcf0")), kInk, 3.5));
+    for (int i = 0; i < 12; i += 3) {
+        double a = i * M_PI / 6;
+        svg.Segment(38 + std::cos(a) * 13, 60 + std::sin(a) * 13, 38 + std::cos(a) * 16, 60 + std::sin(a) * 16, Line(kInk, 2.5));
+    }
+    svg.Draw(Path().M(38, 60).L(38, 48).M(38, 60).L(47, 64), Line(kInk, 3.5));
+    svg.Circle(38, 60, 2.5, Fill(kInk));
+    return svg;
+}
+
 Svg InterfaceArt::Arrow(bool up) {
     Svg svg(64, 64);
     Color c = up ? Color::Hex("#52d65b") : Color::Hex("#e8474f");

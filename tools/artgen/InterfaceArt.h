@@ -21,6 +21,8 @@ public:
     static Svg AdIcon();
     static Svg CellIcon();
     static Svg DrillCountIcon();
+    static Svg SaleIcon();
+    static Svg RestTimeIcon();
     static Svg Arrow(bool up);
     static Svg NoticeBadge();
     static Svg Finger(bool pressed);
