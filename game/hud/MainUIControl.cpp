@@ -33,7 +33,10 @@ void MainUIControl::LateUpdate() {
 
 void MainUIControl::SetGoldEarningLabel() {
   if (!GoldEarningPerSecLabel || !DrillContainer::current) return;
-  GoldEarningPerSecLabel->SetText(DrillContainer::current->DrillEarnPerSec() + "/sec");
+  DrillContainer& field = *DrillContainer::current;
+  field.DrillEarnPerSec();  // the rules' figure moves the background
+  // The label tells the player the truth: what the drills really pay per second.
+  GoldEarningPerSecLabel->SetText(NumberFormat::ToMString(field.GoldPerSecond().ToString()) + "/sec");
 }
 
 nlohmann::json MainUIControl::StateJson() const {

@@ -1,6 +1,8 @@
 // A working drill's earning routine: gold to the purse and to the stage, every tick.
 #include "support/GameSteps.h"
 
+#include "text/NumberFormat.h"
+
 namespace {
 
 using testing_support::GameSteps;
@@ -16,7 +18,7 @@ TEST(DrillControl, ADrillEarnsTwiceItsTableEarningTimesTheStageMultiplier) {
   g.PutDrills({1});
   g.Do("drag board/cell0 field");
   auto s = g.State();
-  EXPECT_EQ(s["field"]["goldPerSecond"], "75/sec");
+  EXPECT_EQ(s["field"]["goldPerSecond"], "150/sec") << "what the drill really pays";
   BigInt gold = g.GoldValue();
   g.Do("advance 3");
   s = g.State();
@@ -26,6 +28,38 @@ TEST(DrillControl, ADrillEarnsTwiceItsTableEarningTimesTheStageMultiplier) {
   s = g.State();
   EXPECT_EQ(s["stage"]["stage"], 2);
   EXPECT_EQ(s["stage"]["dug"], "0") << "nothing dug beyond the reserve carries over";
+}
+
+TEST(DrillControl, TheEarningLabelShowsWhatTheDrillsPayInEveryBonusStateAndTheRulesFigureStays) {
+  struct Case {
+    bool fast, five;
+    const char* label;       // 2 × 50 × 1.5 a tick, ticks per second, five-fold
+    const char* rulesFigure; // E × m (× 2, 5 or 10): what the offline reward and background read
+  };
+  const Case cases[] = {
+      {false, false, "150/sec", "75"},
+      {true, false, "300/sec", "150"},
+      {false, true, "750/sec", "375"},
+      {true, true, "1.500K/sec", "750"},
+  };
+  auto drills = SourceTable("drillData");
+  drills[0]["earning"] = "50";
+  auto stages = SourceTable("stageData");
+  stages[0]["earingUp"] = 50;
+  GameSteps g("earning-label", {{"drillData", drills}, {"stageData", stages}});
+  g.PutDrills({1});
+  g.Do("drag board/cell0 field");
+  for (const Case& c : cases) {
+    g.SetBonuses(c.fast, c.five);
+    auto s = g.State();
+    EXPECT_EQ(s["field"]["goldPerSecond"], c.label) << c.fast << c.five;
+    EXPECT_EQ(s["field"]["earnPerSec"], c.rulesFigure) << c.fast << c.five;
+    BigInt gold = g.GoldValue();
+    g.Do("advance 2");
+    std::string paid = NumberFormat::ToMString(((g.GoldValue() - gold) / BigInt(2)).ToString()) + "/sec";
+    EXPECT_EQ(paid, c.label) << "the label matches what arrives";
+  }
+  g.SetBonuses(false, false);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
 #include "drills/CurrencyData.h"
+#include "drills/DrillContainer.h"
+#include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "engine/platform/Platform.h"
@@ -43,7 +45,11 @@ struct GameSteps : ScenarioGame {
     engine::Platform::Get().ForceNetwork(true);
     UntilStarted();
   }
-  ~GameSteps() { engine::Platform::Get().ForceNetwork(std::nullopt); }
+  ~GameSteps() {
+    engine::Platform::Get().ForceNetwork(std::nullopt);
+    DrillControl::DoubleSpeedSource = nullptr;
+    DrillControl::FiveTimesSource = nullptr;
+  }
 
   // Unboxed drills of these levels on the first free cells, as quick-buy purchases would put
   // them (without paying); a celebration they cause is closed.
@@ -78,6 +84,13 @@ struct GameSteps : ScenarioGame {
   // A value written straight into the save store, as a save from another build could hold
   // it; it is read back by the next restart (after a quit, which saves).
   void WriteStoredInt(const std::string& key, int value) { DataSaveBinary::current->SetInt(key, value); }
+  // The double-speed and five-fold switches the earning reads, as the bonuses set them.
+  void SetBonuses(bool doubleSpeed, bool fiveTimes) {
+    DrillControl::DoubleSpeedSource = [doubleSpeed] { return doubleSpeed; };
+    DrillControl::FiveTimesSource = [fiveTimes] { return fiveTimes; };
+    DrillContainer::current->EarningChanged();
+    Do("advance 1");  // a tick at the new speed
+  }
   // The shop list scrolled to this many pixels from its top.
   void ScrollShopTo(float pixels) { DrillStoreControl::current->scroller->SetScrollPosition(pixels); }
   // Quick-buy button i (from the lowest level) pressed, even where a panel covers the strip.
