@@ -1,5 +1,6 @@
 #include "bonus/MaxDrillUpEffectUIControl.h"
 
+#include "bonus/MilestoneGate.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "drills/DrillImageContainer.h"
 #include "engine/core/Time.h"
@@ -27,7 +28,7 @@ void MaxDrillUpEffectUIControl::Show(int MaxLv) { StartRoutine(waitForOtherView(
 engine::Routine MaxDrillUpEffectUIControl::waitForOtherView(int MaxLv) {
   co_await engine::WaitUntil([] {
     auto* stage = StageUpEffectUIControl::current.get();
-    return !stage || !stage->NowThisPanelShow;
+    return (!stage || !stage->NowThisPanelShow) && MilestoneGate::Open();
   });
   _show(MaxLv);
 }

@@ -8,6 +8,8 @@
 #include "bonus/AchievementUIControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/MilestoneGate.h"
+#include "bonus/OthersUIControl.h"
 #include "bonus/OthersData.h"
 #include "bonus/OthersStaticData.h"
 #include "bonus/StageUpEffectUIControl.h"
@@ -81,6 +83,15 @@ void WireEvents() {
 
   // A new discount: the strip's prices at once (the shop's cells take theirs when they fill).
   OthersData::current->SaleLvChangeEvent.Add([](int) { DrillBuyControl::current->RefreshPrices(); });
+
+  // Celebrations wait for the panels a player opens from the bottom bar.
+  MilestoneGate::PlayerPanelOpen = [] {
+    for (const UIPanelBack* p : {static_cast<UIPanelBack*>(DrillStoreControl::current.get()), static_cast<UIPanelBack*>(OthersUIControl::current.get()),
+                                 static_cast<UIPanelBack*>(AchievementUIControl::current.get())}) {
+      if (p && p->NowThisPanelShow) return true;
+    }
+    return false;
+  };
 
   GameControl::current->AddToPurse = [](int fairystone, const BigInt& gold) {
     CurrencyData& purse = *CurrencyData::current;

@@ -13,6 +13,7 @@
 #include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
+#include "drills/StageData.h"
 #include "engine/platform/Platform.h"
 #include "persistence/DataSaveBinary.h"
 #include "shop/DrillBuyBtn.h"
@@ -79,6 +80,11 @@ struct GameSteps : ScenarioGame {
   }
   // The drill on cell c shows an unopened gold box.
   void MakeGoldBox(int c) { MergeControl::current->cells[static_cast<size_t>(c)]->mergeObject->SetGoldBox(); }
+  // The stage's reserve dug out at once, as a long dig would: the next stage begins.
+  void PassStage() {
+    StageData& stage = *StageData::current;
+    stage.AddGoldReserve(stage.staticData.goldReserve - stage.DigGold->val() + BigInt(1));
+  }
   void SetGold(const std::string& decimal) { CurrencyData::current->Gold->SetValue(*BigInt::Parse(decimal)); }
   void SetFairystone(int amount) { CurrencyData::current->Fairystone->val(amount); }
   // A value written straight into the save store, as a save from another build could hold
