@@ -14,8 +14,8 @@
 #include <vector>
 
 // claim: a quest's fairystone collected.
-enum class SfxEffect { popup = 0, drillDrop = 1, coinUp = 2, startDrill = 3, merge = 4, maxDrillLv1 = 5, claim = 6 };
-inline constexpr int kSfxEffectCount = 7;
+enum class SfxEffect { popup = 0, drillDrop = 1, coinUp = 2, startDrill = 3, merge = 4, maxDrillLv1 = 5, claim = 6, deny = 7, trash = 8 };
+inline constexpr int kSfxEffectCount = 9;
 enum class music { none = 0, field = 1, boss = 2, train = 3, ranking = 4, loadOfPain = 5, pvp = 6, loadOfGlory = 7 };
 
 std::string_view Name(SfxEffect effect);

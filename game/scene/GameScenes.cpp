@@ -62,7 +62,7 @@ std::vector<engine::AssetRequest> GameAssets() {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {96, 120}});
   }
-  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "claim", "field"}) {
+  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "claim", "deny", "trash", "field"}) {
     assets.push_back({std::string("sounds/") + sound + ".wav", {}});
   }
   return assets;

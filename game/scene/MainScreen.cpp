@@ -142,7 +142,11 @@ void BuildBoard(Node* root, MergeControl*& board, NextLvDrillData& next, Node* e
   auto* back = Picture(root, "boardBack", "", {700, 472}, {360, 852});
   back->color = Color::Rgb(0x2b2f44);
   back->cornerRadius = 26;
-  for (int c = 0; c < FormulaData::MaxDrillCountCell; ++c) Picture(root, ("locked" + std::to_string(c)).c_str(), "art/cell_locked.svg", {124, 124}, CellPosition(c));
+  // Under every cell its locked look; a tap on it (the cell hidden) says when it opens.
+  for (int c = 0; c < FormulaData::MaxDrillCountCell; ++c) {
+    TapButton(root, "locked" + std::to_string(c), "art/cell_locked.svg", {124, 124}, CellPosition(c),
+              [c] { MergeControl::current->LockedCellTapped(c); });
+  }
 
   board = root->Add<MergeControl>();
   board->localPosition = kBoardCentre;

@@ -128,6 +128,7 @@ std::unique_ptr<DrillBuyBtn> MakeBuyButton() {
   auto* badge = Picture(b.get(), "badge", "art/level_badge.svg", {42, 42}, {54, -56});
   b->LevelLabel = Label(badge, "lv", 20, {42, 42}, {0, 1});
   auto* pill = Picture(b.get(), "pill", "art/button_green.svg", {156, 58}, {0, 52});
+  b->PillImage = pill;
   b->GoldImage = Picture(pill, "coin", "art/coin.svg", {34, 34}, {-52, -2});
   b->GoldAmountLabel = Label(pill, "price", 26, {110, 44}, {14, -2});
   auto* free = Picture(b.get(), "free", "art/button_yellow.svg", {156, 58}, {0, 52});

@@ -5,6 +5,7 @@
 // levels, and a black silhouette with "?????" for levels not yet reached.
 #include "balance/DrillStatic.h"
 #include "engine/core/Event.h"
+#include "engine/core/Tween.h"
 #include "engine/scene/Node.h"
 #include "values/BigInt.h"
 #include "values/SecureInt.h"
@@ -66,6 +67,11 @@ class DrillStoreCell : public engine::Node {
   void setDisable(bool ok);
   void setDisableF(bool ok);
   void SetAdLook(bool online);
+  // A purchase the purse cannot pay: the button shakes and the refusal sounds.
+  void Refuse(engine::Node* button);
+  engine::Tween refuse_;
+  engine::Node* refuseTarget_ = nullptr;
+  engine::Vec2 refuseRest_;
   void Tint(engine::Image* image, bool disabled);
   void Tint(VxLabel* label, bool disabled);
   std::optional<SecureInt> __drillLv;

@@ -32,7 +32,7 @@ void BuyLevelTwo(GameSteps& g, int n) {
   for (int i = 0; i < n; ++i) {
     g.PressQuickBuy(1);
     g.Do("frames 1");
-    g.Do("drag board/cell0 trash");
+    g.ThrowAway(0);
   }
 }
 
@@ -64,7 +64,7 @@ TEST(AchievementData, MergesAndGoldPurchasesCountButFairystoneAndFreeDrillsDoNot
   g.Do("drag board/cell0 board/cell1");  // one level-2 drill
   g.CloseCelebrations();
   EXPECT_EQ(ActiveQuests(g.State()), (Quests{{0, 1}, {2, 0}, {3, 0}})) << "the merged result's level counts, once";
-  g.Do("drag board/cell1 trash");
+  g.ThrowAway(1);
 
   // Gold, on the strip and in the shop.
   g.SetHighestDrillLevel(6);

@@ -101,6 +101,15 @@ struct GameSteps : ScenarioGame {
   void ScrollShopTo(float pixels) { DrillStoreControl::current->scroller->SetScrollPosition(pixels); }
   // Quick-buy button i (from the lowest level) pressed, even where a panel covers the strip.
   void PressQuickBuy(size_t i) { DrillBuyControl::current->buyBtns.at(i)->BuyBtnClicked(); }
+  // The drill on cell c dragged to the trash, with a yes if the game asks (one of the best).
+  void ThrowAway(int c) {
+    Do("drag board/cell" + std::to_string(c) + " trash");
+    Do("advance 0.3");  // a question opens in 0.22 s
+    if (!State()["popup"]["shown"].is_null()) {
+      Do("tap popup/box/yes");
+      Do("advance 0.8");
+    }
+  }
   // Every open panel closes, as the back key would close them one by one.
   void CloseCelebrations() {
     UIPanelControl::current->HideAllUIPanelBack();
