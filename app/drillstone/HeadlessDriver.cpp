@@ -43,16 +43,19 @@ constexpr double kFrame = 1.0 / 60.0;
 }  // namespace
 
 int HeadlessDriver::Run(std::istream& in) {
+  bool failed = false;
   for (std::string line; std::getline(in, line);) {
     ++lineNo_;
-    if (!Execute(line)) return 2;
+    if (Execute(line)) continue;
+    if (!keepGoing) return 2;
+    failed = true;
   }
   if (in.bad()) {
     err_ << "drillstone: cannot read the commands after line " << lineNo_ << std::endl;
     return 1;
   }
   host_.Stop();
-  return 0;
+  return failed ? 2 : 0;
 }
 
 int HeadlessDriver::RunFile(const std::filesystem::path& script) {

@@ -12,7 +12,9 @@
 //   screenshot FILE.png     draws the current frame into a PNG file
 //   state                   prints the game state as one JSON line
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
-// missing node stops the run with a message on standard error and a non-zero exit. One command
+// missing node stops the run with a message on standard error and a non-zero exit (with
+// keepGoing, for people at the keyboard, it prints the message and goes on; the exit is still
+// non-zero at the end). One command
 // runs at most a game year: 365 days, and as many frames as that takes at 60 a second.
 #include "Host.h"
 
@@ -33,6 +35,7 @@ class HeadlessDriver {
   int RunFile(const std::filesystem::path& script);
   // Runs one command line; false on an error (already reported).
   bool Execute(const std::string& line);
+  bool keepGoing = false;
 
  private:
   bool Fail(const std::string& message);

@@ -28,12 +28,14 @@ struct Options {
   std::string assets;
   std::vector<std::string> sets;
   bool quiet = false;
+  bool keepGoing = false;
   bool seeded = false;
   uint64_t seed = 0;
 };
 
 void Usage(std::ostream& out) {
-  out << "usage: drillstone [--headless [--script FILE]] [--data-dir DIR] [--assets DIR] [--set key=value]... [--seed N] [--quiet]\n";
+  out << "usage: drillstone [--headless [--script FILE]] [--data-dir DIR] [--assets DIR] [--set key=value]... [--seed N] [--quiet] [--keep-going]\n"
+         "  --keep-going   headless: a command that fails prints its error and the run goes on\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -51,6 +53,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--keep-going") {
+      o.keepGoing = true;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
     } else if (a == "--data-dir") {
@@ -110,6 +114,7 @@ int RunHeadless(const Options& o) {
   HeadlessHost host;
   host.Start();
   HeadlessDriver driver(host, std::cout, std::cerr);
+  driver.keepGoing = o.keepGoing;
   if (o.script.empty()) return driver.Run(std::cin);
   return driver.RunFile(o.script);
 }

@@ -55,7 +55,9 @@ void AchievementUICell::GetBtnClicked() {
 }
 
 nlohmann::json AchievementUICell::StateJson() const {
+  const engine::Node* claim = Find("claim");
   return {{"node", name()},
+          {"button", claim ? claim->Path() : ""},
           {"num", dataObject.num},
           {"title", TitleLabel ? TitleLabel->GetText() : ""},
           {"progress", ProgressLabel ? ProgressLabel->GetText() : ""},

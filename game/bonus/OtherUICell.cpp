@@ -87,7 +87,8 @@ void OtherUICell::Tint(bool white) {
 bool OtherUICell::grey() const { return BtnImage && BtnImage->color.r < 1.f; }
 
 nlohmann::json OtherUICell::StateJson() const {
-  return {{"level", level()},
+  return {{"node", BtnImage ? BtnImage->Path() : ""},
+          {"level", level()},
           {"text", ExplainLabel ? ExplainLabel->GetText() : ""},
           {"price", LvUpPrice.ToString()},
           {"button", BuyBtnLabel ? BuyBtnLabel->GetText() : ""},

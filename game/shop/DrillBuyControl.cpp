@@ -15,7 +15,8 @@ DrillBuyControl::DrillBuyControl() : engine::Behaviour("DrillBuyControl") {}
 nlohmann::json DrillBuyControl::StateJson() const {
   nlohmann::json buttons = nlohmann::json::array();
   for (DrillBuyBtn* b : buyBtns) {
-    buttons.push_back({{"level", b->_drillLv()},
+    buttons.push_back({{"node", b->Path()},
+                       {"level", b->_drillLv()},
                        {"price", b->price.ToString()},
                        {"priceText", b->GoldAmountLabel ? b->GoldAmountLabel->GetText() : ""},
                        {"free", b->isFree},

@@ -150,6 +150,13 @@ void DrillStoreCell::SetAdLook(bool online) {
   for (engine::Image* img : AdImages) Tint(img, !online);
 }
 
+const engine::Node* DrillStoreCell::ShownButton() const {
+  for (const engine::Node* b : BtnObjects) {
+    if (b && b->activeSelf()) return b;
+  }
+  return nullptr;
+}
+
 void DrillStoreCell::Refuse(engine::Node* button) {
   if (!button) return;
   // A shake cut short by the next one would leave the button off its place.

@@ -55,6 +55,8 @@ class DrillStoreCell : public engine::Node {
   int _drillLv() const { return __drillLv ? __drillLv->val() : 0; }
   void SetData(const DrillStatic& data);
   void PurchaseBtnClicked();
+  // The buy button on show (its kind's), or null.
+  const engine::Node* ShownButton() const;
 
   // Static: the kind of a level's cell for the highest level m and the free-drill offer.
   static Stat KindFor(int L, int m, int freeDrillLv);

@@ -22,7 +22,9 @@ nlohmann::json DrillStoreControl::StateJson() const {
   if (scroller) {
     for (auto [index, node] : scroller->VisibleCells()) {
       auto* cell = static_cast<DrillStoreCell*>(node);
+      const engine::Node* button = cell->ShownButton();
       nlohmann::json c = {{"node", cell->name()},
+                          {"button", button ? button->Path() : ""},
                           {"level", cell->_drillLv()},
                           {"kind", DrillStoreCell::KindName(cell->currentStat)},
                           {"name", cell->DrillNameLabel->GetText()},
