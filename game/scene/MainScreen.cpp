@@ -19,6 +19,8 @@
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "persistence/DataSaveBinary.h"
+#include "persistence/DataSaveJson.h"
+#include "persistence/SaveData.h"
 #include "scene/Component.h"
 #include "scene/GameState.h"
 #include "scene/GameWiring.h"
@@ -210,6 +212,9 @@ std::unique_ptr<Node> BuildGameScene() {
   // Its pause and quit saves come from SaveStoreHooks, made last.
   data->Add<Component<DataSaveBinary, false>>("DataSaveBinary");
   data->Add<Component<GameData>>("GameData");
+  // The document and JSON stores load and save their own files; no game feature uses them.
+  data->Add<SaveData>();
+  data->Add<DataSaveJson>();
   root->Add<VxMainControl>();
   auto* dev = root->Add<VxGameControl>();
   auto* gameControl = root->Add<GameControl>();

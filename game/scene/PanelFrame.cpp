@@ -2,6 +2,7 @@
 
 #include "scene/NodeHelpers.h"
 #include "ui/Layout.h"
+#include "text/TextUnit.h"
 #include "ui/UIAnimTween.h"
 
 #include <memory>
@@ -37,6 +38,13 @@ PanelFrame MakeFrame(UIPanelBack* panel, Vec2 size, Vec2 centre, const std::stri
   panel->tween->_ease = engine::Ease::OutBack;
   panel->tween->Snap(false);
   return {box, t};
+}
+
+PanelFrame MakeFrame(UIPanelBack* panel, Vec2 size, Vec2 centre, const TextKey& title) {
+  // A ribbon made for the key's text, then bound so that it follows the language.
+  PanelFrame f = MakeFrame(panel, size, centre, TextUnit::GetText(StringFileName::defaults, title.key));
+  if (f.title) f.title->Bind(StringFileName::defaults, title.key);
+  return f;
 }
 
 engine::Button* CloseCross(UIPanelBack* panel, engine::Image* box) {

@@ -10,6 +10,7 @@
 #include "shop/DrillStoreCell.h"
 #include "shop/DrillStoreData.h"
 #include "startup/GameTimer.h"
+#include "text/Localize.h"
 #include "text/NumberFormat.h"
 #include "ui/VxLabel.h"
 
@@ -79,6 +80,16 @@ void DrillStoreControl::AddEvent() {
   purse_.push_back(c.Fairystone->DataChangeEvent.Subscribe([this](int32_t v) { SetGem(v); }));
   SetGold(c.Gold->val());
   SetGem(c.Fairystone->val());
+  // Names, earnings and prices follow the language and the number notation at once.
+  purse_.push_back(Localize::LocalChangeEvent.Subscribe([this] {
+    if (!CurrencyData::current) return;
+    SetGold(CurrencyData::current->Gold->val());
+    SetGem(CurrencyData::current->Fairystone->val());
+    if (!scroller) return;
+    float position = scroller->scrollPosition();
+    scroller->ReloadData();
+    scroller->SetScrollPosition(position);
+  }));
 }
 
 void DrillStoreControl::RemoveEvent() {
