@@ -21,6 +21,7 @@
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
 #include "shop/MultiDrillPurchaseControl.h"
+#include "settings/SettingsControl.h"
 #include "startup/GameTimer.h"
 #include "startup/LoadingSceneControl.h"
 #include "startup/MainController.h"
@@ -88,6 +89,7 @@ constexpr Entry kGameState[] = {
     {"maxDrillPanel", Part<MaxDrillUpEffectUIControl>},
     {"levelUpPanel", Part<LvUpEffectUIControl>},
     {"stageUpPanel", Part<StageUpEffectUIControl>},
+    {"settings", Part<SettingsControl>},
 };
 
 constexpr Entry kLoadingState[] = {

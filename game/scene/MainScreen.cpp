@@ -26,6 +26,7 @@
 #include "scene/GameWiring.h"
 #include "scene/NodeHelpers.h"
 #include "ui/Layout.h"
+#include "scene/SettingsScreen.h"
 #include "scene/ShopScreen.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreData.h"
@@ -82,8 +83,9 @@ void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) 
   Picture(bar, "coin", "art/coin.svg", {54, 54}, {-20, 0});
   main.GoldLabel = Label(bar, "gold", 32, {170, 50}, {80, 0}, {.align = TextAlign::Left});
   main.GoldLabel->color = Color::Rgb(0xffe27a);
-  Picture(bar, "gem", "art/gem.svg", {54, 54}, {190, 0});
-  main.GemLabel = Label(bar, "gem", 32, {110, 50}, {272, 0}, {.align = TextAlign::Left});
+  Picture(bar, "gem", "art/gem.svg", {50, 50}, {178, 0});
+  // Narrower than the gold: the settings gear takes the right end.
+  main.GemLabel = Label(bar, "gem", 28, {92, 50}, {252, 0}, {.align = TextAlign::Left});
   main.GemLabel->color = Color::Rgb(0xffb8e6);
 }
 
@@ -244,6 +246,7 @@ std::unique_ptr<Node> BuildGameScene() {
   board->ExpPos = expTarget;
   BuildBottomBar(root.get());
   ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
+  UIPanelBack* settings = BuildSettings(root.get());  // the gear in the top bar and its panel
 
   auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 1262});
   devLabel->SetText("DEV");
@@ -254,6 +257,7 @@ std::unique_ptr<Node> BuildGameScene() {
   auto* popup = root->Add<PopUp>();
   panels->panels.push_back(popup);
   panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());
+  panels->panels.push_back(settings);
   root->Add<VxToastMessage>();
   root->Add<Loading>();
   controller->LoadingImage = BuildLoadingImage(root.get());

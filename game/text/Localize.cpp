@@ -1,5 +1,6 @@
 #include "text/Localize.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
 
@@ -73,7 +74,12 @@ const std::string& Localize::uFontBold() const { return FontFor(uFontsBold, curr
 void Localize::LocalChange(Local selected) {
   auto& prefs = engine::Platform::Get().prefs();
   prefs.SetString(currentLanKey, EnumParser::Name(selected));
-  prefs.Save();
+  try {
+    prefs.Save();
+  } catch (const std::exception& e) {
+    // The choice holds for this run; the player is not stopped by a disk that refuses it.
+    engine::log::Error("cannot write the preferences: {0}", e.what());
+  }
   LocalChangeEvent.Raise();
 }
 

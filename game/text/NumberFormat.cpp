@@ -1,5 +1,6 @@
 #include "text/NumberFormat.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "values/VxStringBuilder.h"
 
@@ -205,7 +206,12 @@ NumberFormat::Notation NumberFormat::CurrentNotation() {
 void NumberFormat::SetNotation(Notation notation) {
   auto& prefs = engine::Platform::Get().prefs();
   prefs.SetString(notationKey, notation == Notation::Scientific ? kScientificName : kLettersName);
-  prefs.Save();
+  try {
+    prefs.Save();
+  } catch (const std::exception& e) {
+    // The choice holds for this run; the player is not stopped by a disk that refuses it.
+    engine::log::Error("cannot write the preferences: {0}", e.what());
+  }
   // Every amount on screen is a text built with the notation: they are all shown again.
   Localize::LocalChangeEvent.Raise();
 }
