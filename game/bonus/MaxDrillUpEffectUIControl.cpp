@@ -14,7 +14,7 @@
 
 MaxDrillUpEffectUIControl::MaxDrillUpEffectUIControl() : UIPanelBack("maxDrillPanel") {
   language_ = Localize::LocalChangeEvent.Subscribe([this] {
-    if (NowThisPanelShow) ShowName();
+    if (level_ > 0) ShowName();
   });
 }
 

@@ -16,7 +16,19 @@
 
 #include <algorithm>
 
-DrillStoreControl::DrillStoreControl() : UIPanelBack("shopPanel") {}
+DrillStoreControl::DrillStoreControl() : UIPanelBack("shopPanel") {
+  // Names, earnings and prices follow the language and the number notation at once, open or not.
+  language_ = Localize::LocalChangeEvent.Subscribe([this] {
+    if (CurrencyData::current && CurrencyData::current->Gold) {
+      SetGold(CurrencyData::current->Gold->val());
+      SetGem(CurrencyData::current->Fairystone->val());
+    }
+    if (!scroller || !DrillStaticData::current) return;
+    float position = scroller->scrollPosition();
+    scroller->ReloadData();
+    scroller->SetScrollPosition(position);
+  });
+}
 
 nlohmann::json DrillStoreControl::StateJson() const {
   nlohmann::json cells = nlohmann::json::array();
@@ -80,16 +92,6 @@ void DrillStoreControl::AddEvent() {
   purse_.push_back(c.Fairystone->DataChangeEvent.Subscribe([this](int32_t v) { SetGem(v); }));
   SetGold(c.Gold->val());
   SetGem(c.Fairystone->val());
-  // Names, earnings and prices follow the language and the number notation at once.
-  purse_.push_back(Localize::LocalChangeEvent.Subscribe([this] {
-    if (!CurrencyData::current) return;
-    SetGold(CurrencyData::current->Gold->val());
-    SetGem(CurrencyData::current->Fairystone->val());
-    if (!scroller) return;
-    float position = scroller->scrollPosition();
-    scroller->ReloadData();
-    scroller->SetScrollPosition(position);
-  }));
 }
 
 void DrillStoreControl::RemoveEvent() {

@@ -153,8 +153,11 @@ TEST(SaveCrash, AKilledImportLeavesTheOldGameOrTheNewOneWhole) {
     Child child;
     Start(child, folder.dir, "import");
     ASSERT_GT(child.pid, 0);
+    // The first acknowledgement alone: the load, with the old counter.
     int32_t last = -1;
-    ASSERT_TRUE(ReadAcks(child.ackFd, last, std::nullopt, true)) << "the child never loaded";
+    pollfd p{child.ackFd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 10000), 1) << "the child never loaded";
+    ASSERT_EQ(::read(child.ackFd, &last, sizeof last), static_cast<ssize_t>(sizeof last));
     ASSERT_EQ(last, kOld);
     // The import takes a few milliseconds (two files flushed to disk): kill it somewhere in there.
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 6000));
