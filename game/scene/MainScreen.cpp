@@ -80,12 +80,13 @@ void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) 
   lv.ExpGauge = exp;
   lv.ExpGaugeText = Label(bar, "expText", 24, {190, 30}, {-160, 30});
   expTarget = exp;
-  Picture(bar, "coin", "art/coin.svg", {54, 54}, {-20, 0});
-  main.GoldLabel = Label(bar, "gold", 32, {170, 50}, {80, 0}, {.align = TextAlign::Left});
+  Picture(bar, "coin", "art/coin.svg", {54, 54}, {-32, 0});
+  // Room for the longest amount ("123.456ae", "1.23e45").
+  main.GoldLabel = Label(bar, "gold", 28, {172, 50}, {72, 0}, {.align = TextAlign::Left});
   main.GoldLabel->color = Color::Rgb(0xffe27a);
-  Picture(bar, "gem", "art/gem.svg", {50, 50}, {178, 0});
+  Picture(bar, "gem", "art/gem.svg", {48, 48}, {184, 0});
   // Narrower than the gold: the settings gear takes the right end.
-  main.GemLabel = Label(bar, "gem", 28, {92, 50}, {252, 0}, {.align = TextAlign::Left});
+  main.GemLabel = Label(bar, "gem", 22, {88, 50}, {252, 0}, {.align = TextAlign::Left});
   main.GemLabel->color = Color::Rgb(0xffb8e6);
 }
 

@@ -25,7 +25,7 @@ PanelFrame MakeFrame(UIPanelBack* panel, Vec2 size, Vec2 centre, const std::stri
   VxLabel* t = nullptr;
   if (!title.empty()) {
     auto* ribbon = Plate(box, "ribbon", {size.x - 80, 78}, {0, -size.y * 0.5f + 62}, Color::Rgb(0x2f6fd6), 22);
-    t = Label(ribbon, "title", 40, {size.x - 160, 70}, {0, -2});
+    t = Label(ribbon, "title", 40, {size.x - 110, 70}, {0, -2});
     t->SetText(title);
   }
 

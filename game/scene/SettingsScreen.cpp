@@ -88,11 +88,11 @@ UIPanelBack* BuildSettings(Node* root) {
   VxLabel* explain = Label(move, "explain", 20, {580, 100}, {0, 82}, TextKey{"moveExplain"}, Dark(TextAlign::Left, false));
   explain->wrap = true;
   explain->color = kNoteInk;
-  CaptionButton(box, "export", "art/button_blue.svg", {260, 88}, {-140, 360}, TextKey{"exportCode"}, [panel] { panel->ExportBtnClicked(); });
-  CaptionButton(box, "import", "art/button_yellow.svg", {260, 88}, {140, 360}, TextKey{"importCode"}, [panel] { panel->ImportBtnClicked(); });
-  auto* code = Plate(box, "code", {590, 50}, {0, 440}, Color::Rgb(0x24304f), 12);
+  CaptionButton(box, "export", "art/button_blue.svg", {260, 88}, {-140, 346}, TextKey{"exportCode"}, [panel] { panel->ExportBtnClicked(); });
+  CaptionButton(box, "import", "art/button_yellow.svg", {260, 88}, {140, 346}, TextKey{"importCode"}, [panel] { panel->ImportBtnClicked(); });
+  auto* code = Plate(box, "code", {590, 50}, {0, 422}, Color::Rgb(0x24304f), 12);
   panel->CodeLabel = Label(code, "text", 17, {570, 40}, {0, 0}, {.colour = Color::Rgb(0xcfe3ff), .outline = false, .bold = false});
-  panel->StatusLabel = Label(box, "status", 19, {590, 64}, {0, 502}, Dark(TextAlign::Center, false));
+  panel->StatusLabel = Label(box, "status", 19, {590, 60}, {0, 478}, Dark(TextAlign::Center, false));
   panel->StatusLabel->wrap = true;
 
   panel->RestartGame = [] {
@@ -101,7 +101,7 @@ UIPanelBack* BuildSettings(Node* root) {
   };
 
   // The way in: a gear at the right end of the top bar.
-  if (Node* bar = root->Find("topbar")) TapButton(bar, "settings", "art/gear.svg", {64, 64}, {322, 0}, [panel] { panel->Show(); });
+  if (Node* bar = root->Find("topbar")) TapButton(bar, "settings", "art/gear.svg", {64, 64}, {324, 0}, [panel] { panel->Show(); });
   return panel;
 }
 

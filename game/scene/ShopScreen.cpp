@@ -101,9 +101,9 @@ DrillStoreControl* BuildShopPanel(Node* root) {
 
   auto* purse = Plate(f.box, "purse", {560, 64}, {0, -380}, Color::Rgb(0x24304f), 32);
   Picture(purse, "coin", "art/coin.svg", {48, 48}, {-240, 0});
-  panel->GoldLabel = Label(purse, "gold", 32, {200, 50}, {-110, 0}, {.colour = kGoldInk, .align = TextAlign::Left});
+  panel->GoldLabel = Label(purse, "gold", 30, {200, 50}, {-110, 0}, {.colour = kGoldInk, .align = TextAlign::Left});
   Picture(purse, "gem", "art/gem.svg", {48, 48}, {60, 0});
-  panel->GemLabel = Label(purse, "gem", 32, {160, 50}, {170, 0}, {.colour = kGemInk, .align = TextAlign::Left});
+  panel->GemLabel = Label(purse, "gem", 28, {160, 50}, {170, 0}, {.colour = kGemInk, .align = TextAlign::Left});
 
   auto* list = f.box->Add<engine::RecyclingList>("list", Vec2{600, 830});
   list->localPosition = {0, 85};
