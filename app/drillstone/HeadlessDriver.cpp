@@ -1,5 +1,6 @@
 #include "HeadlessDriver.h"
 
+#include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
 
 #include <fmt/format.h>
@@ -200,6 +201,23 @@ bool HeadlessDriver::Execute(const std::string& line) {
     host_.app().Draw();
     if (!host_.renderer()->SaveScreenshot(w[1])) return Fail("cannot write " + w[1]);
     return true;
+  }
+  if (cmd == "clipboard") {
+    auto& platform = engine::Platform::Get();
+    if (w.size() >= 2 && w[1] == "set") {
+      // The text exactly as written after "set " (a save code has no spaces, a test may).
+      auto at = line.find("set");
+      std::string text = line.substr(at + 3);
+      if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
+      while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+      platform.SetClipboardText(std::move(text));
+      return true;
+    }
+    if (w.size() == 2 && w[1] == "print") {
+      out_ << nlohmann::json{{"clipboard", platform.ClipboardText()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+      return true;
+    }
+    return Fail("usage: clipboard set [TEXT] | clipboard print");
   }
   if (cmd == "state") {
     if (w.size() != 1) return Fail("usage: state");

@@ -10,6 +10,9 @@
 //   quit                    the application quits (the game can be started again with restart)
 //   restart                 quits if running, then starts the game again from its loading scene
 //   screenshot FILE.png     draws the current frame into a PNG file
+//   clipboard set [TEXT]    puts the rest of the line (may be empty) on the clipboard, as a
+//                            player copies a save code from elsewhere
+//   clipboard print         prints the clipboard as one JSON line {"clipboard": TEXT}
 //   state                   prints the game state as one JSON line
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
 // missing node stops the run with a message on standard error and a non-zero exit (with

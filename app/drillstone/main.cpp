@@ -94,6 +94,15 @@ int RunWindow() {
   wo.scale = s.GetFloat("Engine.windowScale", 0);
   auto window = engine::SdlWindow::Open(wo);
   if (!window) return 1;
+  // The save codes of the settings panel go through the desktop's clipboard.
+  auto& platform = engine::Platform::Get();
+  platform.clipboardGet = [] {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+  };
+  platform.clipboardSet = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
   std::unique_ptr<engine::AudioDevice> audio = engine::SdlAudio::Open();
   if (!audio) audio = std::make_unique<engine::NullAudio>();
   engine::SteadyClock clock;
@@ -107,6 +116,8 @@ int RunWindow() {
     scenes::Register(app);
     window->Run(app);
   }
+  platform.clipboardGet = nullptr;
+  platform.clipboardSet = nullptr;
   return 0;
 }
 

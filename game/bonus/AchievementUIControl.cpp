@@ -4,9 +4,15 @@
 #include "bonus/AchievementUICell.h"
 #include "engine/scene/Tweens.h"
 #include "media/AudioSourcePool.h"
+#include "text/Localize.h"
 #include "ui/VxLabel.h"
 
-AchievementUIControl::AchievementUIControl() : UIPanelBack("achievementPanel") {}
+AchievementUIControl::AchievementUIControl() : UIPanelBack("achievementPanel") {
+  // The cells' titles are composed from the tables: a new language composes them again.
+  language_ = Localize::LocalChangeEvent.Subscribe([this] {
+    if (NowThisPanelShow && scrollView) scrollView->ReloadData();
+  });
+}
 
 void AchievementUIControl::Awake() {
   if (scrollView) scrollView->SetDataSource(this);

@@ -50,4 +50,5 @@ class AchievementUIControl : public UIPanelBack, public engine::RecyclingList::D
 
  private:
   engine::Scheduler::Id loadCall_ = 0;
+  engine::Subscription language_;
 };

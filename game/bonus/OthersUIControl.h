@@ -1,6 +1,7 @@
 #pragma once
 // The upgrade view: the discount cell and the rest-time cell, refreshed when the view opens.
 #include "engine/core/Current.h"
+#include "engine/core/Event.h"
 #include "ui/UIPanelBack.h"
 
 #include <nlohmann/json.hpp>
@@ -19,4 +20,6 @@ class OthersUIControl : public UIPanelBack, public engine::Current<OthersUIContr
   void Show(bool On);
 
   nlohmann::json StateJson() const;
+ private:
+  engine::Subscription language_;
 };

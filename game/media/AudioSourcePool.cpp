@@ -43,8 +43,9 @@ AudioSourcePool::~AudioSourcePool() {
   sfxLock.fill(false);
 }
 
-bool AudioSourcePool::SfxOff() { return GameData::current && GameData::current->sfxOff; }
-bool AudioSourcePool::MusicOff() { return GameData::current && GameData::current->musicOff; }
+// Before the game data exist (the loading scene), sound is on.
+bool AudioSourcePool::SfxOff() { return GameData::current && GameData::current->sfxOff && GameData::current->sfxOff->val(); }
+bool AudioSourcePool::MusicOff() { return GameData::current && GameData::current->musicOff && GameData::current->musicOff->val(); }
 
 bool AudioSourcePool::musicPlaying() const {
   engine::AudioDevice* dev = Device();

@@ -19,10 +19,13 @@
 #include "hud/NextLvDrillData.h"
 #include "media/AudioSourcePool.h"
 #include "persistence/DataSaveBinary.h"
+#include "persistence/DataSaveJson.h"
+#include "persistence/SaveData.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
 #include "shop/MultiDrillPurchaseControl.h"
+#include "settings/SettingsControl.h"
 #include "startup/GameTimer.h"
 #include "startup/LoadingSceneControl.h"
 #include "startup/MainController.h"
@@ -56,6 +59,12 @@ json Shop() {
   return With(Part<DrillStoreData>(), {{{"freeDrillLv", panel ? panel->FreeDrillLv : -1}}});
 }
 
+// The document store (its categories) and the JSON store beside the save.
+json Documents() {
+  const DataSaveJson* jsonStore = DataSaveJson::current;
+  return {{"saveData", Part<SaveData>()}, {"saveFile", jsonStore ? json(jsonStore->StateJson()) : json()}};
+}
+
 struct Entry {
   const char* key;
   json (*part)();
@@ -69,6 +78,7 @@ constexpr Entry kGameState[] = {
     {"board", [] { return With(Part<MergeControl>(), {Part<DrillData>(), Part<NextLvDrillData>()}); }},
     {"field", [] { return With(Part<DrillContainer>(), {Part<MainUIControl>()}); }},
     {"save", Part<DataSaveBinary>},
+    {"documents", Documents},
     {"clock", Part<GameTimer>},
     {"started", [] { return MainController::current ? MainController::current->StateJson() : json(false); }},
     {"panels", Part<UIPanelControl>},
@@ -87,6 +97,7 @@ constexpr Entry kGameState[] = {
     {"upgradePanel", Part<OthersUIControl>},
     {"achievements", Part<AchievementData>},
     {"achievementPanel", Part<AchievementUIControl>},
+    {"settings", Part<SettingsControl>},
 };
 
 constexpr Entry kLoadingState[] = {

@@ -19,12 +19,15 @@
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "persistence/DataSaveBinary.h"
+#include "persistence/DataSaveJson.h"
+#include "persistence/SaveData.h"
 #include "scene/Component.h"
 #include "scene/GameState.h"
 #include "scene/GameWiring.h"
 #include "scene/NodeHelpers.h"
 #include "scene/ProgressScreen.h"
 #include "ui/Layout.h"
+#include "scene/SettingsScreen.h"
 #include "scene/ShopScreen.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreData.h"
@@ -78,11 +81,13 @@ void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) 
   lv.ExpGauge = exp;
   lv.ExpGaugeText = Label(bar, "expText", 24, {190, 30}, {-160, 30});
   expTarget = exp;
-  Picture(bar, "coin", "art/coin.svg", {54, 54}, {-20, 0});
-  main.GoldLabel = Label(bar, "gold", 32, {170, 50}, {80, 0}, {.align = TextAlign::Left});
+  Picture(bar, "coin", "art/coin.svg", {54, 54}, {-32, 0});
+  // Room for the longest amount ("123.456ae", "1.23e45").
+  main.GoldLabel = Label(bar, "gold", 28, {172, 50}, {72, 0}, {.align = TextAlign::Left});
   main.GoldLabel->color = Color::Rgb(0xffe27a);
-  Picture(bar, "gem", "art/gem.svg", {54, 54}, {190, 0});
-  main.GemLabel = Label(bar, "gem", 32, {110, 50}, {272, 0}, {.align = TextAlign::Left});
+  Picture(bar, "gem", "art/gem.svg", {48, 48}, {184, 0});
+  // Narrower than the gold: the settings gear takes the right end.
+  main.GemLabel = Label(bar, "gem", 22, {88, 50}, {252, 0}, {.align = TextAlign::Left});
   main.GemLabel->color = Color::Rgb(0xffb8e6);
 }
 
@@ -215,6 +220,9 @@ std::unique_ptr<Node> BuildGameScene() {
   // Its pause and quit saves come from SaveStoreHooks, made last.
   data->Add<Component<DataSaveBinary, false>>("DataSaveBinary");
   data->Add<Component<GameData>>("GameData");
+  // The document and JSON stores load and save their own files; no game feature uses them.
+  data->Add<SaveData>();
+  data->Add<DataSaveJson>();
   root->Add<VxMainControl>();
   auto* dev = root->Add<VxGameControl>();
   auto* gameControl = root->Add<GameControl>();
@@ -245,6 +253,7 @@ std::unique_ptr<Node> BuildGameScene() {
   BuildBottomBar(root.get());
   ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
   ProgressScene progress = BuildProgress(root.get(), data);  // upgrades and achievements
+  UIPanelBack* settings = BuildSettings(root.get());  // the gear in the top bar and its panel
 
   auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 1262});
   devLabel->SetText("DEV");
@@ -256,6 +265,7 @@ std::unique_ptr<Node> BuildGameScene() {
   panels->panels.push_back(popup);
   panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());
   panels->panels.insert(panels->panels.end(), progress.panels.begin(), progress.panels.end());
+  panels->panels.push_back(settings);
   root->Add<VxToastMessage>();
   root->Add<Loading>();
   controller->LoadingImage = BuildLoadingImage(root.get());

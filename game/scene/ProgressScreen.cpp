@@ -12,7 +12,6 @@
 #include "scene/Component.h"
 #include "scene/NodeHelpers.h"
 #include "scene/PanelFrame.h"
-#include "text/TextUnit.h"
 #include "ui/Layout.h"
 #include "ui/VxLabel.h"
 
@@ -27,8 +26,6 @@ namespace {
 constexpr Color kInk = Color::Rgb(0x3b2a1a);  // dark text on the cream panel
 constexpr Color kCard = Color::Rgb(0xe9dcc0);
 constexpr Color kGemInk = Color::Rgb(0xffb8e6);
-
-std::string Text(const char* key) { return TextUnit::GetText(StringFileName::defaults, key); }
 
 // ---- the upgrade view
 
@@ -50,7 +47,7 @@ OtherUICell* BuildUpgradeCell(Node* parent, const char* name, bool sale, const c
 
 OthersUIControl* BuildUpgradePanel(Node* root) {
   auto* panel = root->Add<OthersUIControl>();
-  PanelFrame f = MakeFrame(panel, {620, 700}, {360, 620}, Text("upgrade"));
+  PanelFrame f = MakeFrame(panel, {620, 700}, {360, 620}, TextKey{"upgrade"});
   CloseCross(panel, f.box);
   panel->cells = {BuildUpgradeCell(f.box, "sale", true, "art/icon_sale.svg", -100),
                   BuildUpgradeCell(f.box, "restTime", false, "art/icon_resttime.svg", 170)};
@@ -72,20 +69,19 @@ std::unique_ptr<AchievementUICell> MakeQuestCell() {
   c->RewardImage = Picture(c, "gem", "art/gem.svg", {42, 42}, {150, -16});
   c->RewardCountLabel = Label(c, "reward", 24, {70, 30}, {150, 22}, {.colour = Color::Rgb(0xc03fa6), .outline = false});
   c->ClaimBtn = TapButton(c, "claim", "art/button_grey.svg", {104, 58}, {226, 0}, [c] { c->GetBtnClicked(); });
-  Label(c->ClaimBtn, "label", 22, {100, 50}, {0, -2})->SetText(Text("claim"));
+  Label(c->ClaimBtn, "label", 22, {100, 50}, {0, -2}, TextKey{"claim"});
   return cell;
 }
 
 AchievementUIControl* BuildAchievementPanel(Node* root) {
   auto* panel = root->Add<AchievementUIControl>();
-  PanelFrame f = MakeFrame(panel, {640, 640}, {360, 600}, Text("achievement"));
+  PanelFrame f = MakeFrame(panel, {640, 640}, {360, 600}, TextKey{"achievement"});
   CloseCross(panel, f.box);
   auto* list = f.box->Add<engine::RecyclingList>("list", Vec2{580, 440});
   list->localPosition = {0, 50};
   panel->scrollView = list;
   panel->cellTemplate = MakeQuestCell;
-  auto* empty = Label(f.box, "empty", 30, {540, 60}, {0, 40}, {.colour = kInk, .outline = false});
-  empty->SetText(Text("questAllDone"));
+  auto* empty = Label(f.box, "empty", 30, {540, 60}, {0, 40}, TextKey{"questAllDone"}, {.colour = kInk, .outline = false});
   empty->SetActive(false);
   panel->EmptyLabel = empty;
 
@@ -103,9 +99,9 @@ AchievementUIControl* BuildAchievementPanel(Node* root) {
 
 void BuildButtons(Node* bar, OthersUIControl* upgrades, AchievementUIControl* quests) {
   auto* up = TapButton(bar, "upgrade", "art/icon_upgrade.svg", {96, 96}, {92, -14}, [upgrades] { upgrades->Show(true); });
-  Label(up, "label", 20, {104, 30}, {0, 62})->SetText(Text("upgrade"));
+  Label(up, "label", 19, {112, 30}, {0, 62}, TextKey{"upgrade"});
   auto* ach = TapButton(bar, "achievement", "art/icon_achievement.svg", {96, 96}, {196, -14}, [quests] { quests->Show(); });
-  Label(ach, "label", 20, {104, 30}, {0, 62})->SetText(Text("questBtn"));
+  Label(ach, "label", 19, {112, 30}, {0, 62}, TextKey{"questBtn"});
   quests->Badge = Picture(ach, "badge", "art/badge.svg", {32, 32}, {36, -36});
 }
 

@@ -5,6 +5,7 @@
 #include "drills/DrillData.h"
 #include "engine/core/Log.h"
 #include "shop/DrillBuyBtn.h"
+#include "text/Localize.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ DrillBuyBtn* DrillBuyControl::AddButton() {
 }
 
 void DrillBuyControl::MakeData() {
+  // The prices follow the number notation (and the language) at once.
+  language_ = Localize::LocalChangeEvent.Subscribe([this] { RefreshPrices(); });
   int m = DrillData::current ? DrillData::current->MaxLv() : 1;
   int b = FirstLevel(m);
   int n = ButtonCount(m);

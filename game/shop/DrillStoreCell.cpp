@@ -88,12 +88,12 @@ void DrillStoreCell::SetData(const DrillStatic& data) {
     DrillNameLabel->SetText("?????");
     earn = "?????";
   }
-  DrillEarnLabel->SetText(earn + "/sec");
+  DrillEarnLabel->SetText(TextUnit::GetText(StringFileName::defaults, "perSec", {earn}));
 
   int p = FormulaData::DrillSalePercent();
   if (SaleObject) {
     SaleObject->SetActive(p > 0);
-    if (p > 0) SaleLabel->SetText(std::to_string(p) + "% off");
+    if (p > 0) SaleLabel->SetText(TextUnit::GetText(StringFileName::defaults, "percentOff", {static_cast<long long>(p)}));
   }
 
   addEvent();

@@ -35,6 +35,7 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("button_yellow.svg", InterfaceArt::Button(Color::Hex("#f5c02e")));
     add("button_grey.svg", InterfaceArt::Button(Color::Hex("#9aa3b2")));
     add("close.svg", InterfaceArt::CloseButton());
+    add("gear.svg", InterfaceArt::GearButton());
     add("icon_shop.svg", InterfaceArt::ShopIcon());
     add("icon_upgrade.svg", InterfaceArt::UpgradeIcon());
     add("icon_achievement.svg", InterfaceArt::AchievementIcon());

@@ -112,6 +112,26 @@ Svg InterfaceArt::CloseButton() {
     return svg;
 }
 
+Svg InterfaceArt::GearButton() {
+    Svg svg(72, 72);
+    Color plate = Color::Hex("#56627e"), line = Color::Hex("#1c2233");
+    svg.Circle(36, 39, 32, Fill(line));
+    svg.Circle(36, 36, 32, Outlined(svg.Vertical(plate.Lighter(0.35), plate.Darker(0.2)), line, 3));
+    svg.Ellipse(36, 18, 20, 8, Fill(kWhite, 0.25));
+    // Eight teeth around a wheel with a hole.
+    std::vector<Pt> teeth;
+    const double kPi = 3.14159265358979323846;
+    for (int i = 0; i < 16; ++i) {
+        double a0 = (i - 0.5) * kPi / 8, a1 = (i + 0.5) * kPi / 8;
+        double r = i % 2 == 0 ? 22 : 16.5;
+        teeth.push_back({36 + r * std::cos(a0), 36 + r * std::sin(a0)});
+        teeth.push_back({36 + r * std::cos(a1), 36 + r * std::sin(a1)});
+    }
+    svg.Polygon(teeth, Outlined(Color::Hex("#eef1f7"), line, 2.5));
+    svg.Circle(36, 36, 6.5, Outlined(plate.Darker(0.1), line, 2.5));
+    return svg;
+}
+
 Svg InterfaceArt::ShopIcon() {
     Svg svg(96, 96);
     IconPlate(svg, Color::Hex("#e9793a"));

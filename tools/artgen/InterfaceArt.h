@@ -14,6 +14,7 @@ public:
     static Svg Panel();
     static Svg Button(const Color& base);
     static Svg CloseButton();
+    static Svg GearButton();
     static Svg ShopIcon();
     static Svg UpgradeIcon();
     static Svg AchievementIcon();
