@@ -9,6 +9,7 @@
 //   pause | resume          the application goes to the background / comes back
 //   quit                    the application quits (the game can be started again with restart)
 //   restart                 quits if running, then starts the game again from its loading scene
+//   draw                    draws the current frame off-screen (as a window would show it)
 //   screenshot FILE.png     draws the current frame into a PNG file
 //   state                   prints the game state as one JSON line
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
