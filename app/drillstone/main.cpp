@@ -88,6 +88,7 @@ int RunWindow() {
   engine::WindowOptions wo;
   wo.canvas = {s.GetFloat("Engine.width", 720), s.GetFloat("Engine.height", 1280)};
   wo.scale = s.GetFloat("Engine.windowScale", 0);
+  wo.renderer = s.GetString("Engine.renderer", "auto");
   auto window = engine::SdlWindow::Open(wo);
   if (!window) return 1;
   std::unique_ptr<engine::AudioDevice> audio = engine::SdlAudio::Open();
