@@ -812,13 +812,13 @@ void SdlRenderer::End() {
   if (frame_ % 60 == 0) Trim();
 }
 
-void SdlRenderer::RedrawLastFrame() {
+void SdlRenderer::RedrawLastFrame(bool withHidden) {
   SDL_Color clear = ToSdl(lastClear_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
   for (const Command& c : previous_) {
-    if (!c.hidden) DrawCommand(c, nullptr);
+    if (withHidden || !c.hidden) DrawCommand(c, nullptr);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -63,8 +63,9 @@ class SdlRenderer final : public Renderer {
   const FrameStats& lastFrame() const { return stats_; }
 
   // Draws the last frame again in full, over what the frame drew: a test's way to check that
-  // drawing only the changed rectangles gives the same picture.
-  void RedrawLastFrame();
+  // drawing only the changed rectangles gives the same picture, and (with the hidden commands
+  // drawn too) that what was left out was indeed covered.
+  void RedrawLastFrame(bool withHidden = false);
   // The output's pixels (0xAARRGGBB, row by row).
   bool ReadPixels(std::vector<uint32_t>& argb, int& w, int& h) const;
 

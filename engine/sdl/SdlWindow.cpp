@@ -170,18 +170,18 @@ void SdlWindow::Handle(App& app, const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         mouseDown_ = true;
-        app.input.QueuePointerDown(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        app.input.QueuePointerDown(0, logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-        app.input.QueuePointerMove(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        app.input.QueuePointerMove(0, logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
         mouseDown_ = false;
-        app.input.QueuePointerUp(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        app.input.QueuePointerUp(0, logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       }
       break;
     case SDL_FINGERDOWN:

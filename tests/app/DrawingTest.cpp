@@ -8,8 +8,15 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Clock.h"
+#include "engine/scene/App.h"
+#include "engine/scene/Widgets.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -19,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace engine;
 
 struct Game {
   std::ostringstream out, err;
@@ -98,6 +106,68 @@ TEST(Drawing, ASettledScreenIsDrawnOneToOneAndHidesWhatIsCovered) {
   // The four open cells lie over locked-cell pictures; those, at least, are not drawn.
   EXPECT_GE(stats.hidden, 4);
   EXPECT_LT(stats.area, 720ll * 1280 / 4) << "a quiet main screen redraws little";
+}
+
+TEST(Drawing, WhatIsLeftOutWasCovered) {
+  Game g("covered");
+  // Screens with much drawn over much: the board under open cells, the main screen under the
+  // celebration panel, the board under the shop.
+  const std::vector<std::string> screens = {"advance 3", "tap bottombar/buy\ntap bottombar/buy\ntap bottombar/buy\nadvance 5\ndrag board/cell2 board/cell1\nadvance 1.5",
+                                            "key back\nadvance 1\ntap bottombar/shop\nadvance 1"};
+  std::vector<uint32_t> shown, all;
+  int w = 0, h = 0;
+  for (const auto& lines : screens) {
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) g.Do(line);
+    g.Draw();
+    const auto& stats = g.Draw();
+    ASSERT_TRUE(g.renderer().ReadPixels(shown, w, h));
+    g.renderer().RedrawLastFrame(true);
+    ASSERT_TRUE(g.renderer().ReadPixels(all, w, h));
+    size_t differing = 0;
+    int worst = 0;
+    for (size_t p = 0; p < shown.size(); ++p) {
+      if (shown[p] == all[p]) continue;
+      ++differing;
+      for (int s = 0; s < 24; s += 8) worst = std::max(worst, std::abs(static_cast<int>((shown[p] >> s) & 255) - static_cast<int>((all[p] >> s) & 255)));
+    }
+    EXPECT_GT(stats.hidden, 0) << lines;
+    // Left out or drawn, the picture is the same but for rounding where the same outline lies
+    // over another (a cell's rim over the locked cell's).
+    EXPECT_LE(worst, 2) << lines << ": " << differing << " pixels differ";
+  }
+}
+
+TEST(Drawing, APictureIsLeftOutOnlyWhereAnOpaqueOneCoversIt) {
+  VirtualClock clock;
+  auto renderer = SdlRenderer::Offscreen({720, 1280});
+  ASSERT_NE(renderer, nullptr);
+  engine::assets::SetDir(DS_ASSET_DIR);
+  App app(clock, renderer.get(), nullptr);
+  app.AddScene({"test", {}, [] {
+                  auto root = std::make_unique<Node>("root");
+                  auto square = [&](const char* name, Vec2 at, float side) {
+                    auto* s = root->Add<Image>(name, "", Vec2{side, side});
+                    s->localPosition = at;
+                    s->color = Color::Rgb(0xff0000);
+                  };
+                  square("middle", {360, 640}, 20);  // under the coin's solid middle
+                  square("corner", {318, 598}, 24);  // inside the coin's box, outside its round
+                  auto* small = root->Add<Image>("small", "art/coin.svg", Vec2{24, 24});  // the same, as a picture
+                  small->localPosition = {402, 682};
+                  auto* coin = root->Add<Image>("coin", "art/coin.svg", Vec2{120, 120});
+                  coin->localPosition = {360, 640};
+                  return root;
+                }});
+  app.LoadScene(0);
+  app.Frame();
+  app.Draw();
+  EXPECT_EQ(renderer->lastFrame().hidden, 1) << "only the square under the middle is covered";
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+  EXPECT_EQ(px[static_cast<size_t>(590) * w + 310], 0xffff0000u) << "the corner square shows";
+  EXPECT_NE(px[static_cast<size_t>(682) * w + 402], px[5]) << "the small coin shows";
 }
 
 }  // namespace
