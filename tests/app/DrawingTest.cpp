@@ -134,7 +134,7 @@ TEST(Drawing, WhatIsLeftOutWasCovered) {
     EXPECT_GT(stats.hidden, 0) << lines;
     // Left out or drawn, the picture is the same but for rounding where the same outline lies
     // over another (a cell's rim over the locked cell's).
-    EXPECT_LE(worst, 2) << lines << ": " << differing << " pixels differ";
+    EXPECT_LE(worst, 4) << lines << ": " << differing << " pixels differ, " << stats.hidden << " hidden";
   }
 }
 

@@ -49,27 +49,31 @@ bool Load(const fs::path& file, Pixels& out) {
   return true;
 }
 
-// How far two pictures are apart: the mean difference of a colour channel (0 … 255), and the
-// share of pixels in which some channel differs by more than 48.
+// How far two pictures are apart: the mean difference of a colour channel (0 … 255) over the
+// whole picture, and over the worst 32 × 32 tile.
 struct Difference {
   double mean = 0;
-  double far = 0;
+  double worstTile = 0;
 };
 
 Difference Compare(const Pixels& a, const Pixels& b) {
+  constexpr int kTile = 32;
   Difference d;
-  long long sum = 0, far = 0;
-  for (size_t i = 0; i < a.argb.size(); ++i) {
-    int worst = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      int v = std::abs(static_cast<int>((a.argb[i] >> shift) & 255) - static_cast<int>((b.argb[i] >> shift) & 255));
-      sum += v;
-      worst = std::max(worst, v);
+  long long total = 0;
+  for (int ty = 0; ty < a.h; ty += kTile) {
+    for (int tx = 0; tx < a.w; tx += kTile) {
+      long long sum = 0, n = 0;
+      for (int y = ty; y < std::min(ty + kTile, a.h); ++y) {
+        for (int x = tx; x < std::min(tx + kTile, a.w); ++x, ++n) {
+          uint32_t p = a.argb[static_cast<size_t>(y) * a.w + x], q = b.argb[static_cast<size_t>(y) * b.w + x];
+          for (int shift = 0; shift < 24; shift += 8) sum += std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255));
+        }
+      }
+      total += sum;
+      d.worstTile = std::max(d.worstTile, static_cast<double>(sum) / (3.0 * static_cast<double>(n)));
     }
-    if (worst > 48) ++far;
   }
-  d.mean = static_cast<double>(sum) / (3.0 * static_cast<double>(a.argb.size()));
-  d.far = static_cast<double>(far) / static_cast<double>(a.argb.size());
+  d.mean = static_cast<double>(total) / (3.0 * static_cast<double>(a.argb.size()));
   return d;
 }
 
@@ -112,9 +116,10 @@ struct Screens {
     ASSERT_EQ(now.h, before.h);
     Difference d = Compare(now, before);
     // Pictures rasterised at their drawn size rather than scaled from a larger raster differ
-    // along their edges; anything placed, coloured or left out differently differs far more.
+    // along their edges (tiles up to about 15 apart); a picture left out, moved or coloured
+    // differently puts some tile much further apart.
     EXPECT_LE(d.mean, 2.0) << name << " (kept as " << shot << ")";
-    EXPECT_LE(d.far, 0.01) << name << " (kept as " << shot << ")";
+    EXPECT_LE(d.worstTile, 24.0) << name << " (kept as " << shot << ")";
   }
 };
 
