@@ -75,25 +75,30 @@ struct Hit {
   int layer = 0, order = 0;
 };
 
-void FindHit(Node* n, const DrawContext& parent, int layer, int order, const Rect* clip, Hit& hit) {
+// Looks at a node the walk has reached: true when the walk goes on into its children, with
+// their parent's world transform in `ctx`.
+bool Visit(Node* n, const DrawContext& parent, int& layer, int& order, const Rect* clip, Hit& hit, DrawContext& ctx) {
   // A hidden node, a subtree that lets the pointer through and a closed panel hide everything
   // below them, so the walk stops there.
-  if (!n->activeSelf() || !n->blocksRaycasts) return;
+  if (!n->activeSelf() || !n->blocksRaycasts) return false;
   Vec2 scale = Vec2::Scale(parent.scale, n->localScale);
-  if (scale.x == 0 || scale.y == 0) return;
+  if (scale.x == 0 || scale.y == 0) return false;
   if (n->sortingLayer != Node::kInheritLayer) {
     layer = n->sortingLayer;
     order = n->sortingOrder;
   }
   bool candidate = n->raycastTarget && (!hit.node || layer > hit.layer || (layer == hit.layer && order >= hit.order));
-  if (!candidate && n->ChildCount() == 0) return;
   if (candidate && (!clip || clip->Contains(hit.point)) && n->HitTest(hit.point)) {
     hit.node = n;
     hit.layer = layer;
     hit.order = order;
   }
-  if (n->ChildCount() == 0) return;
-  DrawContext ctx = Transform(n, parent);
+  if (n->children().empty()) return false;
+  ctx = Transform(n, parent);
+  return true;
+}
+
+void FindHit(Node* n, const DrawContext& ctx, int layer, int order, const Rect* clip, Hit& hit) {
   Rect childClip;
   const Rect* cc = clip;
   if (n->clipChildren) {
@@ -101,7 +106,11 @@ void FindHit(Node* n, const DrawContext& parent, int layer, int order, const Rec
     childClip = clip ? Rect::Intersect(*clip, own) : own;
     cc = &childClip;
   }
-  for (size_t i = 0; i < n->ChildCount(); ++i) FindHit(n->Child(i), ctx, layer, order, cc, hit);
+  DrawContext child;
+  for (const auto& c : n->children()) {
+    int l = layer, o = order;
+    if (Visit(c.get(), ctx, l, o, cc, hit, child)) FindHit(c.get(), child, l, o, cc, hit);
+  }
 }
 
 std::vector<DrawItem> BuildList(Node* root) {
@@ -268,11 +277,12 @@ void App::Draw() {
 
 Node* App::Raycast(Vec2 p) {
   if (!scene_) return nullptr;
-  DrawContext base;
+  DrawContext base, ctx;
   base.scale = {1, 1};
   Hit hit;
   hit.point = p;
-  FindHit(scene_.get(), base, 0, 0, nullptr, hit);
+  int layer = 0, order = 0;
+  if (Visit(scene_.get(), base, layer, order, nullptr, hit, ctx)) FindHit(scene_.get(), ctx, layer, order, nullptr, hit);
   return hit.node;
 }
 
