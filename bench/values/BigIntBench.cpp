@@ -32,31 +32,38 @@ struct Operands {
   mpz_t ra, rb, rc;
 };
 
+// One operation each, kept out of line so that callgrind can count it: its inclusive count
+// divided by its calls is the count per operation (bench/run does this).
+__attribute__((noinline)) void BigIntAdd(Operands& o) { o.c = o.a + o.b; }
+__attribute__((noinline)) void GmpAdd(Operands& o) { mpz_add(o.rc, o.ra, o.rb); }
+__attribute__((noinline)) void BigIntMul(Operands& o) { o.c = o.a * o.b; }
+__attribute__((noinline)) void GmpMul(Operands& o) { mpz_mul(o.rc, o.ra, o.rb); }
+
 void BM_BigIntAdd(benchmark::State& state) {
   Operands o(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    o.c = o.a + o.b;
+    BigIntAdd(o);
     benchmark::DoNotOptimize(o.c);
   }
 }
 void BM_GmpAdd(benchmark::State& state) {
   Operands o(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    mpz_add(o.rc, o.ra, o.rb);
+    GmpAdd(o);
     benchmark::DoNotOptimize(o.rc);
   }
 }
 void BM_BigIntMul(benchmark::State& state) {
   Operands o(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    o.c = o.a * o.b;
+    BigIntMul(o);
     benchmark::DoNotOptimize(o.c);
   }
 }
 void BM_GmpMul(benchmark::State& state) {
   Operands o(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    mpz_mul(o.rc, o.ra, o.rb);
+    GmpMul(o);
     benchmark::DoNotOptimize(o.rc);
   }
 }
