@@ -267,27 +267,40 @@ BigInt& BigInt::operator/=(const BigInt& o) {
 }
 
 std::string BigInt::ToBytes() const {
-  mpz_t view;
-  mpz_srcptr z = View(view);
-  size_t count = (mpz_sizeinbase(z, 2) + 7) / 8;
-  std::string out(1 + count, '\0');
+  // The limbs' bytes from the least significant one, without the top's zero bytes.
+  const int n = length();
+  std::string out(1 + static_cast<size_t>(n) * sizeof(mp_limb_t), '\0');
   out[0] = Sign() < 0 ? '-' : '+';
-  size_t written = 0;
-  if (!IsZero()) mpz_export(out.data() + 1, &written, -1, 1, 0, 0, z);
-  out.resize(1 + written);
+  size_t used = 1;
+  const mp_limb_t* p = limbs();
+  for (int i = 0; i < n; ++i) {
+    mp_limb_t v = p[i];
+    for (size_t k = 0; k < sizeof(mp_limb_t); ++k) {
+      out[1 + static_cast<size_t>(i) * sizeof(mp_limb_t) + k] = static_cast<char>(v & 0xffu);
+      v >>= 8;
+    }
+  }
+  used = out.size();
+  while (used > 1 && out[used - 1] == '\0') --used;
+  out.resize(used);
   return out;
 }
 
 std::optional<BigInt> BigInt::FromBytes(std::string_view bytes) {
   if (bytes.empty() || (bytes[0] != '+' && bytes[0] != '-')) return std::nullopt;
+  std::string_view magnitude = bytes.substr(1);
+  while (!magnitude.empty() && magnitude.back() == '\0') magnitude.remove_suffix(1);
   BigInt r;
-  if (bytes.size() > 1) {
-    mpz_t z;
-    mpz_init(z);
-    mpz_import(z, bytes.size() - 1, -1, 1, 0, 0, bytes.data() + 1);
-    r.Assign(z);
-    mpz_clear(z);
+  const int n = static_cast<int>((magnitude.size() + sizeof(mp_limb_t) - 1) / sizeof(mp_limb_t));
+  mp_limb_t* p = r.Reserve(n, false);
+  for (int i = 0; i < n; ++i) {
+    mp_limb_t v = 0;
+    for (size_t k = sizeof(mp_limb_t); k-- > 0;) {
+      size_t at = static_cast<size_t>(i) * sizeof(mp_limb_t) + k;
+      v = (v << 8) | (at < magnitude.size() ? static_cast<uint8_t>(magnitude[at]) : 0u);
+    }
+    p[i] = v;
   }
-  if (bytes[0] == '-') r.size_ = -r.size_;
+  r.size_ = bytes[0] == '-' ? -n : n;
   return r;
 }

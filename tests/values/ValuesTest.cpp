@@ -64,6 +64,14 @@ TEST(BigInt, ArithmeticAgreesWithGmp) {
     ASSERT_TRUE(same(big(x), x)) << x;
     EXPECT_EQ(big(x).ToInt64Saturated(), mpz_class(x).fits_slong_p() ? mpz_class(x).get_si() : (x < 0 ? INT64_MIN : INT64_MAX)) << x;
     EXPECT_EQ(big(x).Sign(), sgn(x)) << x;
+    // The byte form is GMP's export of the magnitude, least significant byte first.
+    std::string bytes(1 + (mpz_sizeinbase(x.get_mpz_t(), 2) + 7) / 8, '\0');
+    size_t written = 0;
+    if (x != 0) mpz_export(bytes.data() + 1, &written, -1, 1, 0, 0, x.get_mpz_t());
+    bytes.resize(1 + written);
+    bytes[0] = x < 0 ? '-' : '+';
+    EXPECT_EQ(big(x).ToBytes(), bytes) << x;
+    ASSERT_TRUE(same(*BigInt::FromBytes(bytes), x)) << x;
     for (const auto& y : values) {
       const BigInt a = big(x), b = big(y);
       ASSERT_TRUE(same(a + b, x + y)) << x << " + " << y;
