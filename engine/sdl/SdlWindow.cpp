@@ -116,10 +116,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w->sdlRenderer_, &info);
-  w->rendererVsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // SDL's software renderer may report vertical sync but presents at once: pace it ourselves.
+  w->rendererVsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(w->window_, &mode) == 0 && mode.refresh_rate > 0) w->refreshRate_ = mode.refresh_rate;
-  log::Info("renderer: {}{}", info.name, why.empty() ? "" : " (" + why + ")");
+  log::Info("renderer: {}{}{}", info.name, why.empty() ? "" : " (" + why + ")", w->rendererVsync_ ? ", waits for the display" : "");
   w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, o.canvas);
   return w;
 }
