@@ -7,7 +7,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -61,9 +64,16 @@ uint64_t Bits(float f) {
   return u;
 }
 
+std::string Number(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, end);
+}
+
 // The SVG source with its root element sized to w × h and stretched to it, so that the
-// rasteriser fills exactly the box the picture is drawn in.
-std::string Sized(const std::string& svg, int w, int h) {
+// rasteriser fills exactly the box the picture is drawn in; with a part, only that part of the
+// box (in its pixels) is rasterised.
+std::string Sized(const std::string& svg, int w, int h, int px, int py, int pw, int ph) {
   size_t open = svg.find("<svg");
   size_t close = open == std::string::npos ? std::string::npos : svg.find('>', open);
   if (close == std::string::npos) return svg;
@@ -80,9 +90,15 @@ std::string Sized(const std::string& svg, int w, int h) {
   };
   std::string width = attribute("width"), height = attribute("height");
   attribute("preserveAspectRatio");
-  bool hasViewBox = tag.find(" viewBox=\"") != std::string::npos;
-  std::string added = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
-  if (!hasViewBox && !width.empty() && !height.empty()) added += " viewBox=\"0 0 " + width + " " + height + "\"";
+  std::string box = attribute("viewBox");
+  double vx = 0, vy = 0, vw = std::atof(width.c_str()), vh = std::atof(height.c_str());
+  if (!box.empty()) std::sscanf(box.c_str(), "%lf %lf %lf %lf", &vx, &vy, &vw, &vh);
+  if (vw > 0 && vh > 0) {
+    double sx = vw / w, sy = vh / h;
+    box = Number(vx + px * sx) + " " + Number(vy + py * sy) + " " + Number(pw * sx) + " " + Number(ph * sy);
+  }
+  std::string added = " width=\"" + std::to_string(pw) + "\" height=\"" + std::to_string(ph) + "\" preserveAspectRatio=\"none\"";
+  if (!box.empty()) added += " viewBox=\"" + box + "\"";
   return svg.substr(0, open) + tag + added + svg.substr(close);
 }
 
@@ -272,7 +288,7 @@ std::unique_ptr<SdlRenderer::Texture> SdlRenderer::Adopt(SDL_Surface* surface, b
   return t;
 }
 
-SdlRenderer::Texture* SdlRenderer::Rasterise(Asset& a, std::string_view asset, int w, int h, bool drawing) {
+SdlRenderer::Texture* SdlRenderer::Rasterise(Asset& a, std::string_view asset, int w, int h, bool drawing, IRect part) {
   auto path = assets::Path(asset);
   SDL_Surface* surface = nullptr;
   if (EndsWith(asset, ".svg")) {
@@ -282,9 +298,10 @@ SdlRenderer::Texture* SdlRenderer::Rasterise(Asset& a, std::string_view asset, i
       if (bytes) a.bytes = std::move(*bytes);
     }
     if (!a.bytes.empty()) {
-      std::string sized = Sized(a.bytes, w, h);
+      IRect box = part.Empty() ? IRect{0, 0, w, h} : part;
+      std::string sized = Sized(a.bytes, w, h, box.x, box.y, box.w, box.h);
       SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      surface = IMG_LoadSizedSVG_RW(rw, box.w, box.h);
       SDL_RWclose(rw);
     }
   } else {
@@ -299,11 +316,15 @@ SdlRenderer::Texture* SdlRenderer::Rasterise(Asset& a, std::string_view asset, i
   SDL_FreeSurface(surface);
   if (!t) return nullptr;
   ++stats_.rasterised;
+  stats_.rasterisedPixels += static_cast<long long>(t->w) * t->h;
   t->made = drawing ? frame_ : 0;  // rasters made while a scene loads say nothing about animations
   // A PNG has one size; an SVG raster is filed under the size it was asked for.
   if (EndsWith(asset, ".svg")) {
-    t->w = w;
-    t->h = h;
+    t->w = part.Empty() ? w : part.w;
+    t->h = part.Empty() ? h : part.h;
+    t->part = part;
+    t->wholeW = w;
+    t->wholeH = h;
   }
   a.rasters.push_back(std::move(t));
   return a.rasters.back().get();
@@ -315,12 +336,12 @@ SdlRenderer::Texture* SdlRenderer::Raster(std::string_view asset, int w, int h, 
   Asset& a = it->second;
   if (a.missing) return nullptr;
   if (!EndsWith(asset, ".svg")) {
-    if (a.rasters.empty()) return Rasterise(a, asset, w, h, !now);
+    if (a.rasters.empty()) return Rasterise(a, asset, w, h, !now, IRect{});
     a.rasters[0]->lastUsed = frame_;
     return a.rasters[0].get();
   }
   for (auto& r : a.rasters) {
-    if (r->w == w && r->h == h) {
+    if (r->part.Empty() && r->w == w && r->h == h) {
       r->lastUsed = frame_;
       return r.get();
     }
@@ -329,13 +350,14 @@ SdlRenderer::Texture* SdlRenderer::Raster(std::string_view asset, int w, int h, 
   // raster of nearly this size and the same shape was made for it a moment ago.
   bool animating = false;
   for (auto& r : a.rasters) {
+    if (!r->part.Empty()) continue;
     bool recent = r->made != 0 && r->made != frame_ && r->made + kAnimationFrames > frame_;
     long long cross = static_cast<long long>(w) * r->h - static_cast<long long>(h) * r->w;
     bool sameShape = std::abs(cross) * 32 <= static_cast<long long>(w) * r->h;
     bool near = r->w * 4 >= w * 3 && r->w * 3 <= w * 4;
     animating |= recent && sameShape && near;
   }
-  if (now || !animating) return Rasterise(a, asset, w, h, !now);
+  if (now || !animating) return Rasterise(a, asset, w, h, !now, IRect{});
   std::erase_if(a.wanted, [this](const Wanted& x) { return x.last + 2 < frame_; });
   auto want = std::find_if(a.wanted.begin(), a.wanted.end(), [&](const Wanted& x) { return x.w == w && x.h == h; });
   if (want == a.wanted.end()) {
@@ -348,12 +370,13 @@ SdlRenderer::Texture* SdlRenderer::Raster(std::string_view asset, int w, int h, 
   }
   if (want->last - want->first + 1 >= kStableFrames) {
     a.wanted.erase(want);
-    return Rasterise(a, asset, w, h, true);
+    return Rasterise(a, asset, w, h, true, IRect{});
   }
   // Still changing: the smallest raster that is at least as large and not much larger, else
   // one at a coarse step that serves the whole animation.
   Texture* best = nullptr;
   for (auto& r : a.rasters) {
+    if (!r->part.Empty()) continue;
     long long cross = static_cast<long long>(w) * r->h - static_cast<long long>(h) * r->w;
     bool sameShape = std::abs(cross) * 16 <= static_cast<long long>(w) * r->h;
     if (sameShape && r->w >= w && r->h >= h && r->w * 2 <= w * 3 + 8 && r->h * 2 <= h * 3 + 8 && (!best || r->w * r->h < best->w * best->h)) best = r.get();
@@ -361,12 +384,32 @@ SdlRenderer::Texture* SdlRenderer::Raster(std::string_view asset, int w, int h, 
   if (!best) {
     int bw = Bucket(w), bh = Bucket(h);
     for (auto& r : a.rasters) {
-      if (r->w == bw && r->h == bh) best = r.get();
+      if (r->part.Empty() && r->w == bw && r->h == bh) best = r.get();
     }
-    if (!best) return Rasterise(a, asset, bw, bh, true);
+    if (!best) return Rasterise(a, asset, bw, bh, true, IRect{});
   }
   best->lastUsed = frame_;
   return best;
+}
+
+SdlRenderer::Texture* SdlRenderer::Part(std::string_view asset, int w, int h, IRect part) {
+  if (!EndsWith(asset, ".svg")) return nullptr;
+  auto it = assets_.find(asset);
+  if (it == assets_.end()) it = assets_.emplace(std::string(asset), Asset{}).first;
+  Asset& a = it->second;
+  if (a.missing) return nullptr;
+  for (auto& r : a.rasters) {
+    if (r->part.Empty() && r->w == w && r->h == h) return nullptr;  // the whole one is there: use it
+    if (!r->part.Empty() && r->wholeW == w && r->wholeH == h && r->part == part) {
+      r->lastUsed = frame_;
+      return r.get();
+    }
+  }
+  // A part that keeps changing (a clipped picture that moves) is served by the whole picture.
+  if (a.lastPartFrame != 0 && a.lastPartFrame + kAnimationFrames > frame_ && !(a.lastPart == part)) return nullptr;
+  a.lastPart = part;
+  a.lastPartFrame = frame_;
+  return Rasterise(a, asset, w, h, true, part);
 }
 
 SdlRenderer::Texture* SdlRenderer::Plate(int w, int h, float radius) {
@@ -525,6 +568,26 @@ void SdlRenderer::DrawImage(const ImageDraw& d) {
   }
   int pw = Pixels(dst.w), ph = Pixels(dst.h);
   if (pw < 1 || ph < 1) return;
+  if (d.rotation == 0 && d.size.x > 0 && d.size.y > 0 && f >= 1) {
+    // Mostly clipped away or off the output (a background layer behind a view's edge): only
+    // the part that shows is rasterised.
+    const int ix = Floor(dst.x), iy = Floor(dst.y);
+    int x0 = std::max(ix, 0), y0 = std::max(iy, 0), x1 = std::min(ix + pw, outW_), y1 = std::min(iy + ph, outH_);
+    if (clipped_) {
+      x0 = std::max(x0, clip_.x);
+      y0 = std::max(y0, clip_.y);
+      x1 = std::min(x1, clip_.x + clip_.w);
+      y1 = std::min(y1, clip_.y + clip_.h);
+    }
+    if (x1 <= x0 || y1 <= y0) return;  // nothing of it shows
+    long long shown = static_cast<long long>(x1 - x0) * (y1 - y0);
+    if (shown * 10 < static_cast<long long>(pw) * ph * 6) {
+      if (Texture* t = Part(d.asset, pw, ph, {x0 - ix, y0 - iy, x1 - x0, y1 - y0})) {
+        Copy(t, {0, 0, t->w, t->h}, {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(t->w), static_cast<float>(t->h)}, tint, 0, 0);
+        return;
+      }
+    }
+  }
   Texture* t = Raster(d.asset, pw, ph, false);
   if (!t) {
     // A missing picture still shows where it should be.

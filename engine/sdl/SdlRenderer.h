@@ -56,6 +56,7 @@ class SdlRenderer final : public Renderer {
     int hidden = 0;      // of them, covered entirely by a later one
     int drawn = 0;       // draw calls made (a command drawn into two dirty rectangles counts twice)
     int rasterised = 0;  // pictures and plates rasterised in this frame
+    long long rasterisedPixels = 0;
     int scaled = 0;      // copies that are not 1:1 (scaled, turned or mirrored)
     bool full = false;   // the whole output was drawn
     long long area = 0;  // output pixels drawn again
@@ -86,6 +87,8 @@ class SdlRenderer final : public Renderer {
     uint64_t id = 0;
     uint64_t lastUsed = 0;
     uint64_t made = 0;           // the frame that drew it first (0: made ahead of drawing)
+    IRect part;                  // a raster of only this part of a picture (empty: all of it)
+    int wholeW = 0, wholeH = 0;  // the size of that picture
     IRect core;                  // the largest rectangle it covers entirely
     std::vector<uint8_t> alpha;  // each pixel's coverage (small pictures only)
   };
@@ -95,6 +98,8 @@ class SdlRenderer final : public Renderer {
   };
   struct Asset {
     std::vector<std::unique_ptr<Texture>> rasters;
+    IRect lastPart;  // the part last rasterised alone, and when
+    uint64_t lastPartFrame = 0;
     std::vector<Wanted> wanted;
     std::string bytes;  // the SVG source, read once
     bool read = false;
@@ -126,7 +131,8 @@ class SdlRenderer final : public Renderer {
   };
 
   Texture* Raster(std::string_view asset, int w, int h, bool now);
-  Texture* Rasterise(Asset& a, std::string_view asset, int w, int h, bool drawing);
+  Texture* Rasterise(Asset& a, std::string_view asset, int w, int h, bool drawing, IRect part);
+  Texture* Part(std::string_view asset, int w, int h, IRect part);
   Texture* Plate(int w, int h, float radius);
   Texture* GetText(const TextDraw& t, int px, int outlinePx, int wrapPx);
   TTF_Font* GetFont(std::string_view font, int px, int outlinePx);

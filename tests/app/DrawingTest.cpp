@@ -170,4 +170,28 @@ TEST(Drawing, APictureIsLeftOutOnlyWhereAnOpaqueOneCoversIt) {
   EXPECT_NE(px[static_cast<size_t>(682) * w + 402], px[5]) << "the small coin shows";
 }
 
+TEST(Drawing, APictureMostlyClippedAwayIsRasterisedWhereItShows) {
+  VirtualClock clock;
+  auto renderer = SdlRenderer::Offscreen({720, 1280});
+  ASSERT_NE(renderer, nullptr);
+  engine::assets::SetDir(DS_ASSET_DIR);
+  App app(clock, renderer.get(), nullptr);
+  app.AddScene({"test", {}, [] {
+                  auto root = std::make_unique<Node>("root");
+                  auto* view = root->Add<Node>("view");  // a band 100 pixels high
+                  view->size = {720, 100};
+                  view->localPosition = {360, 300};
+                  view->clipChildren = true;
+                  auto* sky = view->Add<Image>("sky", "art/sky.svg", Vec2{720, 400});
+                  sky->localPosition = {0, 120};  // its top 100 rows of 400 show
+                  return root;
+                }});
+  app.LoadScene(0);
+  app.Frame();
+  app.Draw();
+  EXPECT_EQ(renderer->lastFrame().rasterised, 1);
+  EXPECT_EQ(renderer->lastFrame().rasterisedPixels, 720 * 100);
+  EXPECT_EQ(renderer->lastFrame().scaled, 0);
+}
+
 }  // namespace
