@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
+
 static_assert(GMP_NAIL_BITS == 0, "limbs are used whole");
 
 namespace {
@@ -58,12 +62,24 @@ mp_limb_t AddLimbs(mp_limb_t* r, const mp_limb_t* x, int xn, const mp_limb_t* y,
   if constexpr (!kWideLimbs) {
     return mpn_add(r, x, xn, y, yn);
   } else {
-    unsigned long long carry = 0;
+    unsigned char carry = 0;
     int i = 0;
+#if defined(__x86_64__)
     for (; i < yn; ++i) {
       unsigned long long s;
-      unsigned long long c1 = __builtin_uaddll_overflow(x[i], y[i], &s);
-      unsigned long long c2 = __builtin_uaddll_overflow(s, carry, &s);
+      carry = _addcarry_u64(carry, x[i], y[i], &s);
+      r[i] = s;
+    }
+    for (; i < xn; ++i) {
+      unsigned long long s;
+      carry = _addcarry_u64(carry, x[i], 0, &s);
+      r[i] = s;
+    }
+#else
+    for (; i < yn; ++i) {
+      unsigned long long s;
+      bool c1 = __builtin_uaddll_overflow(x[i], y[i], &s);
+      bool c2 = __builtin_uaddll_overflow(s, carry, &s);
       r[i] = s;
       carry = c1 | c2;
     }
@@ -72,6 +88,7 @@ mp_limb_t AddLimbs(mp_limb_t* r, const mp_limb_t* x, int xn, const mp_limb_t* y,
       carry = s < carry;
       r[i] = s;
     }
+#endif
     return static_cast<mp_limb_t>(carry);
   }
 }
@@ -81,12 +98,24 @@ void SubLimbs(mp_limb_t* r, const mp_limb_t* x, int xn, const mp_limb_t* y, int 
   if constexpr (!kWideLimbs) {
     mpn_sub(r, x, xn, y, yn);
   } else {
-    unsigned long long borrow = 0;
+    unsigned char borrow = 0;
     int i = 0;
+#if defined(__x86_64__)
     for (; i < yn; ++i) {
       unsigned long long d;
-      unsigned long long b1 = __builtin_usubll_overflow(x[i], y[i], &d);
-      unsigned long long b2 = __builtin_usubll_overflow(d, borrow, &d);
+      borrow = _subborrow_u64(borrow, x[i], y[i], &d);
+      r[i] = d;
+    }
+    for (; i < xn; ++i) {
+      unsigned long long d;
+      borrow = _subborrow_u64(borrow, x[i], 0, &d);
+      r[i] = d;
+    }
+#else
+    for (; i < yn; ++i) {
+      unsigned long long d;
+      bool b1 = __builtin_usubll_overflow(x[i], y[i], &d);
+      bool b2 = __builtin_usubll_overflow(d, borrow, &d);
       r[i] = d;
       borrow = b1 | b2;
     }
@@ -95,6 +124,7 @@ void SubLimbs(mp_limb_t* r, const mp_limb_t* x, int xn, const mp_limb_t* y, int 
       borrow = x[i] < borrow;
       r[i] = d;
     }
+#endif
   }
 }
 
