@@ -194,6 +194,13 @@ bool HeadlessDriver::Execute(const std::string& line) {
     host_.Start();
     return true;
   }
+  if (cmd == "draw") {
+    if (w.size() != 1) return Fail("usage: draw");
+    if (!needRunning()) return false;
+    if (!host_.renderer()) return Fail("no renderer to draw with");
+    host_.app().Draw();
+    return true;
+  }
   if (cmd == "screenshot") {
     if (w.size() != 2) return Fail("usage: screenshot FILE.png");
     if (!needRunning()) return false;

@@ -9,6 +9,7 @@
 //   pause | resume          the application goes to the background / comes back
 //   quit                    the application quits (the game can be started again with restart)
 //   restart                 quits if running, then starts the game again from its loading scene
+//   draw                    draws the current frame off-screen (as a window would show it)
 //   screenshot FILE.png     draws the current frame into a PNG file
 //   clipboard set [TEXT]    puts the rest of the line (may be empty) on the clipboard, as a
 //                            player copies a save code from elsewhere

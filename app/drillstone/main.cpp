@@ -92,6 +92,7 @@ int RunWindow() {
   engine::WindowOptions wo;
   wo.canvas = {s.GetFloat("Engine.width", 720), s.GetFloat("Engine.height", 1280)};
   wo.scale = s.GetFloat("Engine.windowScale", 0);
+  wo.renderer = s.GetString("Engine.renderer", "auto");
   auto window = engine::SdlWindow::Open(wo);
   if (!window) return 1;
   // The save codes of the settings panel go through the desktop's clipboard.
