@@ -50,8 +50,7 @@ bool HeadlessDriver::Fail(const std::string& message) {
 
 void HeadlessDriver::Frames(int n, double dt) {
   for (int i = 0; i < n && host_.running(); ++i) {
-    host_.clock().Advance(dt);
-    host_.app().Frame();
+    host_.Step(dt);
     if (host_.app().quitRequested()) host_.Stop();  // the game asked to end (a quit button)
   }
 }
@@ -174,5 +173,6 @@ bool HeadlessDriver::Execute(const std::string& line) {
     out_ << s.dump() << std::endl;
     return true;
   }
+  if (cmd == "server") return ServerCommand(w);
   return Fail("unknown command '" + cmd + "'");
 }

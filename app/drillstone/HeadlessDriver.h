@@ -11,12 +11,17 @@
 //   restart                 quits if running, then starts the game again from its loading scene
 //   screenshot FILE.png     draws the current frame into a PNG file
 //   state                   prints the game state as one JSON line
+//   server up|down|stall|garbage | server slow SECONDS | server shift SECONDS | server
+//                            the stand-in game server: answering, refusing connections,
+//                            holding requests unanswered, answering the time stamp with
+//                            garbage; answering after a delay; moving its clock; its state
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
 // missing node stops the run with a message on standard error and a non-zero exit.
 #include "Host.h"
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class HeadlessDriver {
  public:
@@ -30,6 +35,7 @@ class HeadlessDriver {
   bool Fail(const std::string& message);
   void Frames(int n, double dt);
   bool Point(const std::string& arg, engine::Vec2& out);
+  bool ServerCommand(const std::vector<std::string>& words);
   HeadlessHost& host_;
   std::ostream& out_;
   std::ostream& err_;

@@ -41,6 +41,8 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   engine::Vec2 RemoveDrill(DrillDataObject* data);
   void SetDrillCountLabel();
   void SetStartDrills();
+  // The drills stored as working at launch are all back at work (their start is staggered).
+  bool StartDrillsDone() const { return !startingDrills_; }
   std::string DrillEarnPerSec();
   DrillControl* GetDrill() const;
   engine::Node* GetDrillShowEffect() const;
@@ -61,4 +63,5 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
 
  private:
   engine::Routine StartDrills();
+  bool startingDrills_ = false;
 };

@@ -4,6 +4,7 @@
 #include "board/MergeControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/RestTimeReward.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
@@ -14,6 +15,9 @@
 #include "hud/MainUIControl.h"
 #include "hud/NextLvDrillData.h"
 #include "media/AudioSourcePool.h"
+#include "net/TamperReportSender.h"
+#include "net/TimeStamp.h"
+#include "net/WebAccess.h"
 #include "persistence/DataSaveBinary.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
@@ -79,6 +83,10 @@ constexpr Entry kGameState[] = {
     {"maxDrillPanel", Part<MaxDrillUpEffectUIControl>},
     {"levelUpPanel", Part<LvUpEffectUIControl>},
     {"stageUpPanel", Part<StageUpEffectUIControl>},
+    {"web", Part<WebAccess>},
+    {"timeStamp", Part<TimeStamp>},
+    {"restTime", Part<RestTimeReward>},
+    {"reports", Part<TamperReportSender>},
 };
 
 constexpr Entry kLoadingState[] = {

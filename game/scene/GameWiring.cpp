@@ -6,6 +6,7 @@
 #include "board/MergeControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/RestTimeReward.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
@@ -34,6 +35,7 @@ void WireStartup(MainController& controller) {
       {"DrillData", [] { DrillData::current->MakeData(); }},
       {"DrillStoreData", [] { DrillStoreData::current->MakeData(); }},
       {"LvData", [] { LvData::current->MakeData(); }},
+      {"RestTimeReward", [] { RestTimeReward::current->MakeData(); }},
       {"DrillBuyControl", [] { DrillBuyControl::current->MakeData(); }},
   };
   controller.afterMakeData = {[] { MainUIControl::current->addEvent(); }};

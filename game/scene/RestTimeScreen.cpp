@@ -1,0 +1,65 @@
+#include "scene/RestTimeScreen.h"
+
+#include "bonus/RestTimeReward.h"
+#include "engine/scene/Widgets.h"
+#include "net/TamperReportSender.h"
+#include "net/TimeStamp.h"
+#include "net/WebAccess.h"
+#include "scene/NodeHelpers.h"
+#include "scene/PanelFrame.h"
+#include "text/TextUnit.h"
+#include "ui/VxLabel.h"
+
+using engine::Color;
+using engine::TextAlign;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+
+constexpr Color kInk = Color::Rgb(0x3b2a1a);  // dark text on the cream panel
+constexpr Color kGoldInk = Color::Rgb(0xffe27a);
+
+std::string Text(const char* key) { return TextUnit::GetText(StringFileName::defaults, key); }
+
+}  // namespace
+
+void BuildNet(engine::Node* root) {
+  root->Add<WebAccess>();
+  root->Add<TimeStamp>();
+  root->Add<TamperReportSender>();
+}
+
+UIPanelBack* BuildRestTimePanel(engine::Node* root) {
+  auto* panel = root->Add<RestTimeReward>();
+  PanelFrame f = MakeFrame(panel, {600, 840}, {360, 630}, Text("offlineEarnings"));
+  Picture(f.box, "glow", "art/burst.svg", {230, 230}, {0, -240});
+  Picture(f.box, "icon", "art/icon_offline.svg", {120, 120}, {0, -240});
+  panel->AwayLabel = Label(f.box, "away", 28, {540, 44}, {0, -150}, {.colour = kInk, .outline = false});
+  Picture(f.box, "coin", "art/coin.svg", {70, 70}, {-150, -78});
+  panel->RewardOriginLabel = Label(f.box, "reward", 58, {330, 80}, {30, -78}, {.colour = kGoldInk, .align = TextAlign::Left});
+  panel->CapLabel = Label(f.box, "cap", 24, {540, 36}, {0, -16}, {.colour = kInk, .outline = false});
+  auto* explain = Label(f.box, "explain", 24, {520, 70}, {0, 44}, {.colour = kInk, .outline = false, .bold = false});
+  explain->wrap = true;
+  explain->SetText(Text("extraOfflineExplain"));
+
+  // What the advert and the fairystone claims pay: three times the reward.
+  Label(f.box, "times", 34, {90, 50}, {-150, 118}, {.colour = kGoldInk})->SetText("x3");
+  Picture(f.box, "coin3", "art/coin.svg", {46, 46}, {-92, 118});
+  panel->RewardMultiplyLabel = Label(f.box, "multiplied", 38, {300, 56}, {70, 118}, {.colour = kGoldInk, .align = TextAlign::Left});
+
+  auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {260, 100}, {-136, 212}, [panel] { panel->AdShowBtnClicked(); });
+  auto* adIcon = Picture(ad, "icon", "art/icon_ad.svg", {62, 62}, {-86, -3});
+  Label(ad, "label", 28, {170, 60}, {30, -3})->SetText(Text("adShow"));
+  panel->AdImages = {ad, adIcon};
+  auto* gem = TapButton(f.box, "fairystone", "art/button_blue.svg", {260, 100}, {136, 212}, [panel] { panel->FairystoneBtnClicked(); });
+  Picture(gem, "gem", "art/gem.svg", {56, 56}, {-40, -3});
+  Label(gem, "price", 36, {90, 60}, {24, -3})->SetText(std::to_string(RestTimeReward::kFairystonePrice));
+
+  CaptionButton(f.box, "collect", "art/button_green.svg", {280, 100}, {0, 330}, Text("collect"), [panel] { panel->HideUI(); });
+  panel->AwayLabel->SetActive(false);
+  panel->CapLabel->SetActive(false);
+  return panel;
+}
+
+}  // namespace scenes
