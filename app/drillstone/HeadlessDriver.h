@@ -11,10 +11,12 @@
 //   restart                 quits if running, then starts the game again from its loading scene
 //   screenshot FILE.png     draws the current frame into a PNG file
 //   state                   prints the game state as one JSON line
-//   server up|down|stall|garbage | server slow SECONDS | server shift SECONDS | server
-//                            the stand-in game server: answering, refusing connections,
-//                            holding requests unanswered, answering the time stamp with
-//                            garbage; answering after a delay; moving its clock; its state
+//   server up|down|stall|garbage   the stand-in game server answers, refuses connections,
+//                            holds requests unanswered, or answers the time stamp with garbage
+//   server slow SECONDS     its answers wait that long (wall time)
+//   server shift SECONDS    moves its clock (which otherwise runs with the virtual clock)
+//   server freeze UNIXTIME|off   stops its clock at that time stamp, or lets it run again
+//   server                  prints its state as one JSON line
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
 // missing node stops the run with a message on standard error and a non-zero exit.
 #include "Host.h"

@@ -59,7 +59,7 @@ void LocalGameServer::Listen() {
   };
   server->Post("/timestamp", [this, record](const httplib::Request& req, httplib::Response& res) {
     record(req);
-    Hold();
+    Hold(req.path);
     if (mode() == Mode::garbage) {
       res.set_content("not a time stamp", "text/plain");
     } else {
@@ -68,7 +68,7 @@ void LocalGameServer::Listen() {
   });
   server->Post("/banDoubt", [this, record](const httplib::Request& req, httplib::Response& res) {
     record(req);
-    Hold();
+    Hold(req.path);
     const std::string id = req.get_param_value("reportId");
     const std::string kind = req.get_param_value("kind");
     int count = 0;
@@ -123,11 +123,36 @@ void LocalGameServer::Stop() {
   closing_ = false;
 }
 
-void LocalGameServer::Hold() {
+void LocalGameServer::Hold(const std::string& path) {
   std::unique_lock lock(mutex_);
   auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay_));
   wake_.wait_until(lock, until, [this] { return closing_; });
-  wake_.wait(lock, [this] { return closing_ || mode_ != Mode::stall; });
+  wake_.wait(lock, [this, &path] { return closing_ || (mode_ != Mode::stall && !stalledPaths_.count(path)); });
+}
+
+void LocalGameServer::StallPath(const std::string& path, bool stalled) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stalled) {
+      stalledPaths_.insert(path);
+    } else {
+      stalledPaths_.erase(path);
+    }
+  }
+  wake_.notify_all();
+}
+
+void LocalGameServer::Freeze(std::optional<int64_t> unixSeconds) {
+  std::lock_guard lock(mutex_);
+  frozen_ = unixSeconds;
+}
+
+int64_t LocalGameServer::Now() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (frozen_) return *frozen_;
+  }
+  return now_ + shift_;
 }
 
 void LocalGameServer::SetMode(Mode mode) {
@@ -172,6 +197,6 @@ int LocalGameServer::reportPosts() const {
 
 nlohmann::json LocalGameServer::StateJson() const {
   std::lock_guard lock(mutex_);
-  return {{"url", BaseUrl()},   {"mode", ModeName(mode_)},     {"delay", delay_},         {"now", now_ + shift_},
+  return {{"url", BaseUrl()},   {"mode", ModeName(mode_)},     {"delay", delay_},         {"now", frozen_ ? *frozen_ : now_ + shift_},
           {"shift", shift_.load()}, {"requests", requests_.size()}, {"reports", reports_.size()}, {"reportPosts", reportPosts_}};
 }

@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,7 +49,11 @@ class LocalGameServer {
   // The clock: the time stamp answered is the host's time plus the shift.
   void SetNow(int64_t unixSeconds) { now_ = unixSeconds; }
   void Shift(int64_t seconds) { shift_ += seconds; }
-  int64_t Now() const { return now_ + shift_; }
+  // Stops the clock at this value (shift included), or lets it run again with nothing.
+  void Freeze(std::optional<int64_t> unixSeconds);
+  int64_t Now() const;
+  // Requests to this path ("/banDoubt") are held unanswered while it is stalled.
+  void StallPath(const std::string& path, bool stalled);
 
   std::vector<Request> requests() const;
   // Stored reports by id, each with its form fields.
@@ -61,7 +67,7 @@ class LocalGameServer {
  private:
   void Listen();
   void Stop();
-  void Hold();  // a request waits here while the server is stalled or slow
+  void Hold(const std::string& path);  // a request waits here while the server is stalled or slow
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -73,6 +79,8 @@ class LocalGameServer {
   bool closing_ = false;
   std::atomic<int64_t> now_{0};
   std::atomic<int64_t> shift_{0};
+  std::optional<int64_t> frozen_;
+  std::set<std::string> stalledPaths_;
   std::vector<Request> requests_;
   std::map<std::string, std::map<std::string, std::string>> reports_;
   int reportPosts_ = 0;

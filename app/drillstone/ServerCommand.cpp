@@ -15,11 +15,15 @@ bool Number(const std::string& s, double& out) {
 }  // namespace
 
 bool HeadlessDriver::ServerCommand(const std::vector<std::string>& w) {
-  const char* usage = "usage: server [up|down|stall|garbage | slow SECONDS | shift SECONDS]";
+  const char* usage = "usage: server [up|down|stall|garbage | slow SECONDS | shift SECONDS | freeze UNIXTIME|off]";
   LocalGameServer* server = host_.server();
   if (!server) return Fail("no local game server (Headless.localServer is off)");
   if (w.size() == 1) {
     out_ << server->StateJson().dump() << std::endl;
+    return true;
+  }
+  if (w.size() == 3 && w[1] == "freeze" && w[2] == "off") {
+    server->Freeze(std::nullopt);
     return true;
   }
   if (w.size() == 2) {
@@ -34,6 +38,11 @@ bool HeadlessDriver::ServerCommand(const std::vector<std::string>& w) {
   if (w[1] == "slow") {
     if (seconds < 0 || seconds > 60) return Fail("server slow: between 0 and 60 seconds");
     server->SetDelay(seconds);
+    return true;
+  }
+  if (w[1] == "freeze") {
+    if (seconds < 0 || seconds > 1e15) return Fail("server freeze: a time stamp from 0 on");
+    server->Freeze(static_cast<int64_t>(seconds));
     return true;
   }
   if (w[1] == "shift") {

@@ -116,6 +116,7 @@ void RestTimeReward::CheckRestTime() {
   }
   c.cap = std::max(Cap().value_or(0), 0);
   c.counted = std::min<int64_t>(d, c.cap);
+  last_ = c;
   if (c.counted <= FormulaData::MinRestTime) return;
 
   BigInt total(0);
@@ -127,7 +128,6 @@ void RestTimeReward::CheckRestTime() {
   }
   auto s = static_cast<int>(static_cast<float>(c.counted) * 0.5f);
   rewardValue.SetValue(total * BigInt(s));
-  last_ = c;
   ++offers_;
 
   const BigInt reward = rewardValue.val();

@@ -112,7 +112,8 @@ void WebAccess::Begin(Request request) {
   f.url = request.url;
   if (!request.form || VxGameControl::DevMode()) engine::log::Info("{0}", request.url.empty() ? std::string(kNoAddress) : request.url);
   if (request.url.empty()) {
-    f.ready = engine::HttpResponse{.error = std::string(kNoAddress)};
+    f.ready.emplace();
+    f.ready->error = std::string(kNoAddress);
   } else {
     double t = std::max(static_cast<double>(TimeOut), 1.0);
     f.transfer = client_.Start({.url = request.url,
@@ -215,7 +216,14 @@ std::string WebAccess::resultsStrParse(std::string_view results) {
 nlohmann::json WebAccess::StateJson() const {
   nlohmann::json last = lastStatus_ ? nlohmann::json(StatusName(*lastStatus_)) : nlohmann::json();
   std::string results = lastResults_.size() > 200 ? lastResults_.substr(0, 200) : lastResults_;
+  const Loading* busy = Loading::current;
+  const char* indicator = !busy ? "none"
+                          : busy->loadingBack && busy->loadingBack->activeSelf()   ? "full"
+                          : busy->loadingSmall && busy->loadingSmall->activeSelf() ? "small"
+                                                                                   : "none";
   return {{"inFlight", nowWebAccess},
+          {"inFlightFor", flight_ ? engine::Time::unscaledTime() - flight_->startedAt : 0.0},
+          {"indicator", indicator},
           {"waiting", waiting_.size()},
           {"url", flight_ ? flight_->url : httpUrl},
           {"requests", started_},
