@@ -57,6 +57,7 @@ void HeadlessHost::Start() {
   app_ = std::make_unique<engine::App>(clock_, renderer_.get(), audio_.get());
   app_->deviceClock = device_.get();
   app_->maxDeltaTime = 0;  // virtual frames are as long as the run asks
+  waitedRequest_ = 0;      // a new game numbers its requests from 1 again
   PublishServerClock();
   scenes::Register(*app_);
 }

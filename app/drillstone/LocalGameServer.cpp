@@ -68,7 +68,6 @@ void LocalGameServer::Listen() {
   });
   server->Post("/banDoubt", [this, record](const httplib::Request& req, httplib::Response& res) {
     record(req);
-    Hold(req.path);
     const std::string id = req.get_param_value("reportId");
     const std::string kind = req.get_param_value("kind");
     int count = 0;
@@ -79,17 +78,21 @@ void LocalGameServer::Listen() {
     }
     bool sound = ValidReportId(id) && !req.get_param_value("name").empty() && count > 0 &&
                  (kind == "int" || kind == "long" || kind == "bigint" || kind == "string");
-    std::lock_guard lock(mutex_);
-    ++reportPosts_;
-    if (!sound) {
-      res.status = 400;
-      res.set_content("bad report", "text/plain");
-      return;
+    {
+      std::lock_guard lock(mutex_);
+      ++reportPosts_;
+      if (!sound) {
+        res.status = 400;
+        res.set_content("bad report", "text/plain");
+        return;
+      }
+      if (!reports_.count(id)) {
+        auto& fields = reports_[id];
+        for (const auto& [k, v] : req.params) fields[k] = v;
+      }
     }
-    if (!reports_.count(id)) {
-      auto& fields = reports_[id];
-      for (const auto& [k, v] : req.params) fields[k] = v;
-    }
+    // Stored before the answer: a held or lost answer leaves a report the server has.
+    Hold(req.path);
     res.set_content("ok", "text/plain");
   });
   server->Get("/health", [record](const httplib::Request& req, httplib::Response& res) {
