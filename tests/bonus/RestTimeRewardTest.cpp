@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,7 +18,7 @@ BigInt Earning(int lv) { return *BigInt::Parse(SourceTable("drillData")[static_c
 // A level-3 player with two level-3 drills at work in the first stage (multiplier 1): the
 // display shows 2 × 52 gold per second.
 struct Away : GameSteps {
-  explicit Away(const std::string& name, int level = 3) : GameSteps(name) {
+  explicit Away(const std::string& name, int level = 3, const std::vector<std::string>& settings = {}) : GameSteps(name, {}, settings) {
     SetLastingLevel(level);
     PutWorkingDrills({3, 3});
   }
@@ -159,25 +160,30 @@ TEST(RestTimeReward, AnAbsenceAcrossTheEndOfSigned32BitTimeIsMeasuredRight) {
 }
 
 TEST(RestTimeReward, ALaunchWithoutServerTimeLeavesTheFullCapForTheNext) {
-  Away g("rest-no-server");
-  g.Do("server stall");
-  g.Do("quit");
-  g.Do("restart");
-  g.UntilStarted();
-  g.Do("advance 6");  // the time stamp times out
-  EXPECT_EQ(g.State()["timeStamp"]["ready"], "Fail");
-  EXPECT_EQ(g.State()["timeStamp"]["value"], -1);
-  g.Do("key back");  // the server-error pop-up
-  g.Do("quit");      // leaves without a server time: the pause time stored is -1
-  g.Do("server up");
-  g.Do("restart");
-  g.UntilStarted();
-  g.Do("advance 0.5");
-  auto rest = g.Rest();
-  ASSERT_TRUE(rest["open"]);
-  EXPECT_EQ(rest["counted"], 7200);
-  EXPECT_FALSE(rest.contains("awayText")) << "how long is not known";
-  EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(3600));
+  // The next launch's server time before and after the end of signed 32-bit time.
+  for (const char* next : {"", "server freeze 2147490000"}) {
+    SCOPED_TRACE(next);
+    Away g("rest-no-server", 3, {"Headless.networkWait=0.05"});
+    g.Do("server stall");
+    g.Do("quit");
+    g.Do("restart");
+    g.UntilStarted();
+    g.Do("advance 6");  // the time stamp times out
+    EXPECT_EQ(g.State()["timeStamp"]["ready"], "Fail");
+    EXPECT_EQ(g.State()["timeStamp"]["value"], -1);
+    g.Do("key back");  // the server-error pop-up
+    g.Do("quit");      // leaves without a server time: the pause time stored is -1
+    g.Do("server up");
+    if (*next) g.Do(next);
+    g.Do("restart");
+    g.UntilStarted();
+    g.Do("advance 0.5");
+    auto rest = g.Rest();
+    ASSERT_TRUE(rest["open"]);
+    EXPECT_EQ(rest["counted"], 7200);
+    EXPECT_FALSE(rest.contains("awayText")) << "how long is not known";
+    EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(3600));
+  }
 }
 
 TEST(RestTimeReward, AResumeAfterAPauseOffersNothing) {
