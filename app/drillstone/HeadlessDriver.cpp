@@ -81,8 +81,7 @@ bool HeadlessDriver::Fail(const std::string& message) {
 
 void HeadlessDriver::Frames(long n, double dt) {
   for (long i = 0; i < n && host_.running(); ++i) {
-    host_.clock().Advance(dt);
-    host_.app().Frame();
+    host_.Step(dt);
     if (host_.app().quitRequested()) host_.Stop();  // the game asked to end (a quit button)
   }
 }
@@ -237,5 +236,6 @@ bool HeadlessDriver::Execute(const std::string& line) {
     out_ << s.dump() << std::endl;
     return true;
   }
+  if (cmd == "server") return ServerCommand(w);
   return Fail("unknown command '" + cmd + "'");
 }

@@ -15,6 +15,12 @@
 //                            player copies a save code from elsewhere
 //   clipboard print         prints the clipboard as one JSON line {"clipboard": TEXT}
 //   state                   prints the game state as one JSON line
+//   server up|down|stall|garbage   the stand-in game server answers, refuses connections,
+//                            holds requests unanswered, or answers the time stamp with garbage
+//   server slow SECONDS     its answers wait that long (wall time)
+//   server shift SECONDS    moves its clock (which otherwise runs with the virtual clock)
+//   server freeze UNIXTIME|off   stops its clock at that time stamp, or lets it run again
+//   server                  prints its state as one JSON line
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
 // missing node stops the run with a message on standard error and a non-zero exit (with
 // keepGoing, for people at the keyboard, it prints the message and goes on; the exit is still
@@ -25,6 +31,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class HeadlessDriver {
  public:
@@ -45,6 +52,7 @@ class HeadlessDriver {
   bool Fail(const std::string& message);
   void Frames(long n, double dt);
   bool Point(const std::string& arg, engine::Vec2& out);
+  bool ServerCommand(const std::vector<std::string>& words);
   HeadlessHost& host_;
   std::ostream& out_;
   std::ostream& err_;

@@ -1,5 +1,6 @@
 // The game: in a window, or headless (--headless) driven by commands.
 #include "HeadlessDriver.h"
+#include "LocalTimeService.h"
 #include "Host.h"
 #include "StartupError.h"
 
@@ -106,6 +107,15 @@ int RunWindow() {
   platform.clipboardSet = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
   std::unique_ptr<engine::AudioDevice> audio = engine::SdlAudio::Open();
   if (!audio) audio = std::make_unique<engine::NullAudio>();
+  // Without a configured game server the game hosts the time service itself.
+  std::unique_ptr<LocalTimeService> timeService;
+  if (s.GetString("WebAccess.Adress").empty()) {
+    timeService = LocalTimeService::Start(platform.DocumentFolder() / "local-server");
+    if (timeService) {
+      s.Set("WebAccess.Adress", timeService->BaseUrl());
+      if (s.GetString("WebAccess.Adress_test").empty()) s.Set("WebAccess.Adress_test", timeService->BaseUrl());
+    }
+  }
   engine::SteadyClock clock;
   engine::SystemDeviceClock device;
   {

@@ -102,6 +102,7 @@ void DrillContainer::SetDrillCountLabel() {
 void DrillContainer::SetStartDrills() { StartRoutine(StartDrills()); }
 
 engine::Routine DrillContainer::StartDrills() {
+  startingDrills_ = true;
   std::vector<DrillDataObject*> records = StartWorkDrills;
   StartWorkDrills.clear();
   for (DrillDataObject* record : records) {
@@ -110,6 +111,7 @@ engine::Routine DrillContainer::StartDrills() {
     co_await engine::WaitForSeconds(engine::Random::Range(0.0f, 0.3f));
   }
   SetDrillCountLabel();
+  startingDrills_ = false;
 }
 
 BigInt DrillContainer::EarnPerSec() const {

@@ -42,6 +42,8 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   engine::Vec2 RemoveDrill(DrillDataObject* data);
   void SetDrillCountLabel();
   void SetStartDrills();
+  // The drills stored as working at launch are all back at work (their start is staggered).
+  bool StartDrillsDone() const { return !startingDrills_; }
   // The earning figure of the rules: the sum of each working drill's table earning E scaled by
   // the stage (times 2, 5 or 10 with the bonuses), in the short money form; it also sets the
   // background's scroll speed. It is half of what the drills pay (each tick pays 2 × E), so the
@@ -70,4 +72,5 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
 
  private:
   engine::Routine StartDrills();
+  bool startingDrills_ = false;
 };

@@ -8,6 +8,7 @@
 #include "bonus/OthersUIControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/RestTimeReward.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
@@ -18,6 +19,9 @@
 #include "hud/MainUIControl.h"
 #include "hud/NextLvDrillData.h"
 #include "media/AudioSourcePool.h"
+#include "net/TamperReportSender.h"
+#include "net/TimeStamp.h"
+#include "net/WebAccess.h"
 #include "persistence/DataSaveBinary.h"
 #include "persistence/DataSaveJson.h"
 #include "persistence/SaveData.h"
@@ -98,6 +102,10 @@ constexpr Entry kGameState[] = {
     {"achievements", Part<AchievementData>},
     {"achievementPanel", Part<AchievementUIControl>},
     {"settings", Part<SettingsControl>},
+    {"web", Part<WebAccess>},
+    {"timeStamp", Part<TimeStamp>},
+    {"restTime", Part<RestTimeReward>},
+    {"reports", Part<TamperReportSender>},
 };
 
 constexpr Entry kLoadingState[] = {

@@ -12,6 +12,7 @@
 #include "bonus/OthersUIControl.h"
 #include "bonus/OthersData.h"
 #include "bonus/OthersStaticData.h"
+#include "bonus/RestTimeReward.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
@@ -41,6 +42,7 @@ void WireStartup(MainController& controller) {
       {"DrillData", [] { DrillData::current->MakeData(); }},
       {"DrillStoreData", [] { DrillStoreData::current->MakeData(); }},
       {"LvData", [] { LvData::current->MakeData(); }},
+      {"RestTimeReward", [] { RestTimeReward::current->MakeData(); }},
       {"DrillBuyControl", [] { DrillBuyControl::current->MakeData(); }},
       {"OthersStaticData", [] { OthersStaticData::current->MakeData(); }},
       {"OthersData", [] { OthersData::current->MakeData(); }},
@@ -92,6 +94,9 @@ void WireEvents() {
     }
     return false;
   };
+
+  // The offline reward's cap is the rest-time upgrade's.
+  RestTimeReward::MaxRestTimeSource = [] { return OthersData::current ? std::optional<int>(OthersData::current->MaxRestTime()) : std::nullopt; };
 
   GameControl::current->AddToPurse = [](int fairystone, const BigInt& gold) {
     CurrencyData& purse = *CurrencyData::current;

@@ -26,6 +26,7 @@
 #include "scene/GameWiring.h"
 #include "scene/NodeHelpers.h"
 #include "scene/ProgressScreen.h"
+#include "scene/RestTimeScreen.h"
 #include "ui/Layout.h"
 #include "scene/SettingsScreen.h"
 #include "scene/ShopScreen.h"
@@ -227,6 +228,7 @@ std::unique_ptr<Node> BuildGameScene() {
   auto* dev = root->Add<VxGameControl>();
   auto* gameControl = root->Add<GameControl>();
   root->Add<GameTimer>();
+  BuildNet(root.get());  // web access, the server clock, the report sender
   data->Add<Component<Localize>>("Localize");
   data->Add<Component<TextParser>>("TextParser");
   root->Add<AudioSourcePool>();
@@ -261,6 +263,7 @@ std::unique_ptr<Node> BuildGameScene() {
   dev->devObjects.push_back(devLabel);
   gameControl->DevObjects.push_back(devLabel);
 
+  panels->panels.push_back(BuildRestTimePanel(root.get()));
   auto* popup = root->Add<PopUp>();
   panels->panels.push_back(popup);
   panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());

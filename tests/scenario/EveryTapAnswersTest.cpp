@@ -54,7 +54,9 @@ TEST(EveryTapAnswers, EachSilentTargetAnswersWithItsToastOrSound) {
     double since = g.State()["time"];
     g.Do(c.command);
     auto s = g.State();
-    if (c.toast) EXPECT_EQ(s["toast"]["shown"], c.toast());
+    if (c.toast) {
+      EXPECT_EQ(s["toast"]["shown"], c.toast());
+    }
     EXPECT_TRUE(Sounded(s, c.sound, since)) << c.sound;
   }
 }

@@ -5,15 +5,19 @@
 #include "support/ScenarioGame.h"
 
 #include "balance/FormulaData.h"
+#include "balance/LvStaticData.h"
 #include "board/MergeBaseCell.h"
+#include "bonus/OthersData.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
+#include "bonus/RestTimeReward.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "persistence/DataSaveBinary.h"
 #include "shop/DrillBuyBtn.h"
@@ -21,6 +25,7 @@
 #include "shop/DrillStoreControl.h"
 #include "startup/GameTimer.h"
 #include "ui/UIPanelControl.h"
+#include "values/UserBanControl.h"
 #include "values/BigInt.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +55,9 @@ struct GameSteps : ScenarioGame {
     engine::Platform::Get().ForceNetwork(std::nullopt);
     DrillControl::DoubleSpeedSource = nullptr;
     DrillControl::FiveTimesSource = nullptr;
+    FormulaData::DrillSalePercentSource = nullptr;
+    RestTimeReward::MaxRestTimeSource = nullptr;
+    UserBanControl::Reset();
   }
 
   // Unboxed drills of these levels on the first free cells, as quick-buy purchases would put
@@ -72,6 +80,11 @@ struct GameSteps : ScenarioGame {
     Do("frames 1");
   }
   void SetExperience(int exp) { LvData::current->ExPoint->val(exp); }
+  // The player level with just the experience it takes, so that it holds across a restart.
+  void SetLastingLevel(int level) {
+    SetExperience(LvStaticData::current->ExpLv.at(static_cast<size_t>(level - 1)));
+    SetPlayerLevel(level);
+  }
   // The highest drill level reached, celebrated and the celebration closed.
   void SetHighestDrillLevel(int m) {
     DrillData::current->maxDrillLv->val(m);
@@ -110,6 +123,40 @@ struct GameSteps : ScenarioGame {
       Do("advance 0.8");
     }
   }
+  // Drills of these levels on the first free cells, each then dragged to the digging field.
+  void PutWorkingDrills(const std::vector<int>& levels) {
+    auto occupied = [this] {
+      std::vector<bool> taken;
+      const nlohmann::json s = State();
+      for (const auto& c : s["board"]["cells"]) taken.push_back(c.contains("level"));
+      return taken;
+    };
+    std::vector<bool> before = occupied();
+    PutDrills(levels);
+    std::vector<bool> after = occupied();
+    for (size_t c = 0; c < after.size(); ++c) {
+      if (after[c] && !before[c]) Do("drag board/cell" + std::to_string(c) + " field");
+    }
+    Do("advance 0.5");
+  }
+  // The rest-time upgrade bought up to this level (it sets the offline reward's cap).
+  void SetRestTimeLevel(int level) { OthersData::current->_restTimeEarnLv->val(level); }
+  // A protected value found edited from outside, as a holder's check would report it.
+  void SuspectTampering(const std::string& name, const std::string& kind) { UserBanControl::Suspect(name, kind); }
+  // Game time runs at this rate (0: stopped); real time runs on regardless.
+  void SetTimeScale(float scale) { engine::Time::setTimeScale(scale); }
+  // Quits, lets the server clock stand at the stamp of the quit plus `seconds`, and launches
+  // again: the next launch measures an absence of exactly that long.
+  void QuitAndComeBackAfter(int64_t seconds) {
+    int64_t atQuit = State()["timeStamp"]["value"];
+    Do("quit");
+    Do("server freeze " + std::to_string(atQuit + seconds));
+    Do("restart");
+    UntilStarted();
+    Do("advance 0.5");
+  }
+  LocalGameServer& server() { return *host().server(); }
+
   // Every open panel closes, as the back key would close them one by one.
   void CloseCelebrations() {
     UIPanelControl::current->HideAllUIPanelBack();

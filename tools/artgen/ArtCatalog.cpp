@@ -41,6 +41,7 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("icon_achievement.svg", InterfaceArt::AchievementIcon());
     add("icon_speed.svg", InterfaceArt::SpeedIcon());
     add("icon_ad.svg", InterfaceArt::AdIcon());
+    add("icon_offline.svg", InterfaceArt::OfflineIcon());
     add("icon_cell.svg", InterfaceArt::CellIcon());
     add("icon_drillcount.svg", InterfaceArt::DrillCountIcon());
     add("icon_sale.svg", InterfaceArt::SaleIcon());

@@ -207,6 +207,19 @@ Svg InterfaceArt::AdIcon() {
     return svg;
 }
 
+Svg InterfaceArt::OfflineIcon() {
+    Svg svg(96, 96);
+    IconPlate(svg, Color::Hex("#3b4f9e"));
+    // A crescent moon over a coin: gold earned while the game slept.
+    Path moon;
+    moon.M(58.6, 23).A(28, 28, 0, true, false, 58.6, 73).A(26, 26, 0, false, true, 58.6, 23).Z();
+    Chunky(svg, moon, svg.Vertical(kGold.Lighter(0.5), kGold));
+    svg.Polygon(Shapes::Star(72, 26, 8, 3.5, 5), Outlined(kWhite, kInk, 2));
+    svg.Polygon(Shapes::Star(80, 46, 5, 2.2, 5), Fill(kWhite, 0.9));
+    GoldDisc(svg, 68, 70, 13);
+    return svg;
+}
+
 Svg InterfaceArt::CellIcon() {
     Svg svg(96, 96);
     IconPlate(svg, Color::Hex("#6a80a6"));

@@ -20,6 +20,7 @@ public:
     static Svg AchievementIcon();
     static Svg SpeedIcon();
     static Svg AdIcon();
+    static Svg OfflineIcon();
     static Svg CellIcon();
     static Svg DrillCountIcon();
     static Svg SaleIcon();
