@@ -5,11 +5,17 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/AtomicFile.h"
 #include "persistence/AES.h"
+#include "persistence/DataSaveBinary.h"
 #include "persistence/DocumentLock.h"
+#include "persistence/FileSystem.h"
+#include "persistence/SaveCode.h"
 #include "persistence/SaveFileFormat.h"
+#include "settings/SaveTransfer.h"
+#include "startup/GameTimer.h"
 
 #include <fmt/format.h>
 
+#include <ctime>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -21,6 +27,9 @@ constexpr const char* kUsage =
     "  dump FILE               print a save file's dictionaries as JSON\n"
     "  pack [--force] JSON FILE  write a save file from such JSON (--force replaces FILE)\n"
     "  check FILE              say whether a save file is readable, and why not\n"
+    "  export FILE             print a save file as a save code (one line) for the game's import\n"
+    "  import CODEFILE FILE    write the save a code holds to FILE, keeping the old FILE as\n"
+    "                          FILE.before-import-<UTC time>; a code that cannot be read is refused\n"
     "The cipher key is the setting AES.aesKey of the settings file (default: the build's\n"
     "assets/settings.json).\n";
 
@@ -95,6 +104,81 @@ int Pack(const std::string& jsonFile, const std::string& file, bool force, const
   return 0;
 }
 
+std::string UtcStampNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+  return text;
+}
+
+int Export(const std::string& file, const std::string& key, std::ostream& out, std::ostream& err) {
+  std::string text;
+  auto d = SaveFileFormat::ReadFile(file, key, &text);
+  if (!d.ok()) {
+    err << fmt::format("drillstone-save: {0}: not readable: {1} ({2})\n", file, SaveFileFormat::Describe(d.fault), d.detail);
+    return 1;
+  }
+  out << SaveCode::FromFileText(text) << "\n";
+  return 0;
+}
+
+// The rows of a table of the game's resources, 0 when it cannot be read (that limit is then
+// not checked).
+int TableRows(std::string_view name) {
+  try {
+    auto doc = nlohmann::json::parse(FileSystem::ReadResourceEncryptTextFile(name));
+    return doc.is_array() ? static_cast<int>(doc.size()) : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int Import(const std::string& codeFile, const std::string& file, const std::string& key, std::ostream& out, std::ostream& err) {
+  auto read = engine::ReadFileLimited(codeFile, SaveCode::kMaxCodeBytes * 2);
+  if (!read.ok()) {
+    err << fmt::format("drillstone-save: cannot read {0}: {1}\n", codeFile, read.detail);
+    return 1;
+  }
+  SaveTransfer::Limits limits{TableRows("JSON_lvData"), TableRows("JSON_stageData"), GameTimer::DeviceClockValue()};
+  SaveTransfer::Checked checked = SaveTransfer::Check(read.text, key, limits);
+  if (!checked.ok()) {
+    err << fmt::format("drillstone-save: {0}: refused, the code is {1} ({2}); {3} is unchanged\n", codeFile,
+                       SaveCode::Describe(checked.decoded.fault), checked.decoded.detail, file);
+    return 1;
+  }
+  for (const auto& r : checked.repairs) err << fmt::format("drillstone-save: note: the save holds {0}; the game will repair it\n", r);
+  std::error_code ec;
+  fs::path folder = fs::absolute(file, ec).parent_path();
+  DocumentLock lock;
+  if (fs::is_directory(folder, ec) && !lock.TryLockExisting(folder)) {
+    err << "drillstone-save: " << lock.message() << "\n";
+    return 1;
+  }
+  std::string keptAs;
+  try {
+    std::string incoming = SaveFileFormat::EncodeFile(checked.decoded.data, key);
+    if (auto old = engine::ReadFile(file)) {
+      // The save it replaces, under a name of its own, before anything is replaced.
+      for (int n = 1; n < 100; ++n) {
+        keptAs = file + std::string(DataSaveBinary::kBeforeImportInfix) + UtcStampNow() + (n > 1 ? "-" + std::to_string(n) : "");
+        if (!fs::exists(keptAs, ec)) break;
+      }
+      engine::WriteFileAtomic(keptAs, *old);
+    }
+    engine::WriteFileAtomic(file, incoming);
+  } catch (const std::exception& e) {
+    err << fmt::format("drillstone-save: cannot write {0}: {1}\n", file, e.what());
+    return 1;
+  }
+  const auto& s = checked.summary;
+  out << fmt::format("{0}: written, level {1}, gold {2}, fairystone {3}, highest drill {4}", file, s.level, s.gold, s.fairystone, s.highestDrill);
+  if (!keptAs.empty()) out << fmt::format("; the save before it is kept as {0}", keptAs);
+  out << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int SaveInspector::Run(const std::vector<std::string>& args, const char* argv0, std::ostream& out, std::ostream& err) {
@@ -118,8 +202,9 @@ int SaveInspector::Run(const std::vector<std::string>& args, const char* argv0, 
   }
   if (words.empty()) return Usage(err, "no command");
   const std::string& command = words[0];
-  const size_t operands = command == "pack" ? 2 : 1;
-  if (command != "dump" && command != "pack" && command != "check") return Usage(err, "unknown command " + command);
+  const size_t operands = command == "pack" || command == "import" ? 2 : 1;
+  if (command != "dump" && command != "pack" && command != "check" && command != "export" && command != "import")
+    return Usage(err, "unknown command " + command);
   if (words.size() != operands + 1) return Usage(err, fmt::format("{0} takes {1} file name(s)", command, operands));
   if (force && command != "pack") return Usage(err, "--force only goes with pack");
 
@@ -137,5 +222,14 @@ int SaveInspector::Run(const std::vector<std::string>& args, const char* argv0, 
   }
   if (command == "dump") return Dump(words[1], key, out, err);
   if (command == "check") return Check(words[1], key, out);
+  if (command == "export") return Export(words[1], key, out, err);
+  if (command == "import") {
+    // The tables that bound the level and the stage sit beside the settings.
+    const fs::path assets = engine::assets::Dir();
+    engine::assets::SetDir(fs::path(settingsFile).parent_path());
+    int status = Import(words[1], words[2], key, out, err);
+    engine::assets::SetDir(assets);
+    return status;
+  }
   return Pack(words[1], words[2], force, key, out, err);
 }

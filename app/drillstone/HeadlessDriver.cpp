@@ -1,5 +1,6 @@
 #include "HeadlessDriver.h"
 
+#include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
 
 #include <fmt/format.h>
@@ -43,16 +44,19 @@ constexpr double kFrame = 1.0 / 60.0;
 }  // namespace
 
 int HeadlessDriver::Run(std::istream& in) {
+  bool failed = false;
   for (std::string line; std::getline(in, line);) {
     ++lineNo_;
-    if (!Execute(line)) return 2;
+    if (Execute(line)) continue;
+    if (!keepGoing) return 2;
+    failed = true;
   }
   if (in.bad()) {
     err_ << "drillstone: cannot read the commands after line " << lineNo_ << std::endl;
     return 1;
   }
   host_.Stop();
-  return 0;
+  return failed ? 2 : 0;
 }
 
 int HeadlessDriver::RunFile(const std::filesystem::path& script) {
@@ -77,8 +81,7 @@ bool HeadlessDriver::Fail(const std::string& message) {
 
 void HeadlessDriver::Frames(long n, double dt) {
   for (long i = 0; i < n && host_.running(); ++i) {
-    host_.clock().Advance(dt);
-    host_.app().Frame();
+    host_.Step(dt);
     if (host_.app().quitRequested()) host_.Stop();  // the game asked to end (a quit button)
   }
 }
@@ -190,6 +193,13 @@ bool HeadlessDriver::Execute(const std::string& line) {
     host_.Start();
     return true;
   }
+  if (cmd == "draw") {
+    if (w.size() != 1) return Fail("usage: draw");
+    if (!needRunning()) return false;
+    if (!host_.renderer()) return Fail("no renderer to draw with");
+    host_.app().Draw();
+    return true;
+  }
   if (cmd == "screenshot") {
     if (w.size() != 2) return Fail("usage: screenshot FILE.png");
     if (!needRunning()) return false;
@@ -197,6 +207,23 @@ bool HeadlessDriver::Execute(const std::string& line) {
     host_.app().Draw();
     if (!host_.renderer()->SaveScreenshot(w[1])) return Fail("cannot write " + w[1]);
     return true;
+  }
+  if (cmd == "clipboard") {
+    auto& platform = engine::Platform::Get();
+    if (w.size() >= 2 && w[1] == "set") {
+      // The text exactly as written after "set " (a save code has no spaces, a test may).
+      auto at = line.find("set");
+      std::string text = line.substr(at + 3);
+      if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
+      while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+      platform.SetClipboardText(std::move(text));
+      return true;
+    }
+    if (w.size() == 2 && w[1] == "print") {
+      out_ << nlohmann::json{{"clipboard", platform.ClipboardText()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+      return true;
+    }
+    return Fail("usage: clipboard set [TEXT] | clipboard print");
   }
   if (cmd == "state") {
     if (w.size() != 1) return Fail("usage: state");
@@ -209,5 +236,6 @@ bool HeadlessDriver::Execute(const std::string& line) {
     out_ << s.dump() << std::endl;
     return true;
   }
+  if (cmd == "server") return ServerCommand(w);
   return Fail("unknown command '" + cmd + "'");
 }

@@ -9,16 +9,29 @@
 //   pause | resume          the application goes to the background / comes back
 //   quit                    the application quits (the game can be started again with restart)
 //   restart                 quits if running, then starts the game again from its loading scene
+//   draw                    draws the current frame off-screen (as a window would show it)
 //   screenshot FILE.png     draws the current frame into a PNG file
+//   clipboard set [TEXT]    puts the rest of the line (may be empty) on the clipboard, as a
+//                            player copies a save code from elsewhere
+//   clipboard print         prints the clipboard as one JSON line {"clipboard": TEXT}
 //   state                   prints the game state as one JSON line
+//   server up|down|stall|garbage   the stand-in game server answers, refuses connections,
+//                            holds requests unanswered, or answers the time stamp with garbage
+//   server slow SECONDS     its answers wait that long (wall time)
+//   server shift SECONDS    moves its clock (which otherwise runs with the virtual clock)
+//   server freeze UNIXTIME|off   stops its clock at that time stamp, or lets it run again
+//   server                  prints its state as one JSON line
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
-// missing node stops the run with a message on standard error and a non-zero exit. One command
+// missing node stops the run with a message on standard error and a non-zero exit (with
+// keepGoing, for people at the keyboard, it prints the message and goes on; the exit is still
+// non-zero at the end). One command
 // runs at most a game year: 365 days, and as many frames as that takes at 60 a second.
 #include "Host.h"
 
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class HeadlessDriver {
  public:
@@ -33,11 +46,13 @@ class HeadlessDriver {
   int RunFile(const std::filesystem::path& script);
   // Runs one command line; false on an error (already reported).
   bool Execute(const std::string& line);
+  bool keepGoing = false;
 
  private:
   bool Fail(const std::string& message);
   void Frames(long n, double dt);
   bool Point(const std::string& arg, engine::Vec2& out);
+  bool ServerCommand(const std::vector<std::string>& words);
   HeadlessHost& host_;
   std::ostream& out_;
   std::ostream& err_;

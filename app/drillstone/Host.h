@@ -1,6 +1,14 @@
 #pragma once
 // Runs the game on a back end: a window, or headless on a virtual clock with off-screen
 // drawing. A host can stop the game and start it again in the same process (a restart).
+//
+// Headless, the host also runs a stand-in game server on loopback (setting
+// Headless.localServer, on by default) whose clock follows the virtual clock, and points the
+// game at it. Between frames it gives a request in flight up to Headless.networkWait seconds
+// of wall time to be answered, so that a fast server's answer lands in the next frame however
+// fast the virtual frames run; a silent server costs that wait once per request.
+#include "LocalGameServer.h"
+
 #include "engine/core/Clock.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Audio.h"
@@ -18,6 +26,10 @@ class HeadlessHost {
   // Sends the quit signal and ends the game.
   void Stop();
   bool running() const { return app_ != nullptr; }
+  // One frame of `dt` seconds: the network wait, the clocks, the frame.
+  void Step(double dt);
+  // The stand-in server; null when Headless.localServer is off.
+  LocalGameServer* server() { return server_.get(); }
   engine::App& app() { return *app_; }
   engine::VirtualClock& clock() { return clock_; }
   engine::VirtualDeviceClock& deviceClock() { return *device_; }
@@ -29,4 +41,10 @@ class HeadlessHost {
   std::unique_ptr<engine::SdlRenderer> renderer_;
   std::unique_ptr<engine::NullAudio> audio_;
   std::unique_ptr<engine::App> app_;
+  std::unique_ptr<LocalGameServer> server_;
+  int64_t startUnix_ = 0;
+  double networkWait_ = 1;
+  uint64_t waitedRequest_ = 0;
+  double waitLeft_ = 0;
+  void PublishServerClock();
 };

@@ -1,5 +1,6 @@
 // The game: in a window, or headless (--headless) driven by commands.
 #include "HeadlessDriver.h"
+#include "LocalTimeService.h"
 #include "Host.h"
 #include "StartupError.h"
 
@@ -28,12 +29,14 @@ struct Options {
   std::string assets;
   std::vector<std::string> sets;
   bool quiet = false;
+  bool keepGoing = false;
   bool seeded = false;
   uint64_t seed = 0;
 };
 
 void Usage(std::ostream& out) {
-  out << "usage: drillstone [--headless [--script FILE]] [--data-dir DIR] [--assets DIR] [--set key=value]... [--seed N] [--quiet]\n";
+  out << "usage: drillstone [--headless [--script FILE]] [--data-dir DIR] [--assets DIR] [--set key=value]... [--seed N] [--quiet] [--keep-going]\n"
+         "  --keep-going   headless: a command that fails prints its error and the run goes on\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -51,6 +54,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--keep-going") {
+      o.keepGoing = true;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
     } else if (a == "--data-dir") {
@@ -88,10 +93,29 @@ int RunWindow() {
   engine::WindowOptions wo;
   wo.canvas = {s.GetFloat("Engine.width", 720), s.GetFloat("Engine.height", 1280)};
   wo.scale = s.GetFloat("Engine.windowScale", 0);
+  wo.renderer = s.GetString("Engine.renderer", "auto");
   auto window = engine::SdlWindow::Open(wo);
   if (!window) return 1;
+  // The save codes of the settings panel go through the desktop's clipboard.
+  auto& platform = engine::Platform::Get();
+  platform.clipboardGet = [] {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+  };
+  platform.clipboardSet = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
   std::unique_ptr<engine::AudioDevice> audio = engine::SdlAudio::Open();
   if (!audio) audio = std::make_unique<engine::NullAudio>();
+  // Without a configured game server the game hosts the time service itself.
+  std::unique_ptr<LocalTimeService> timeService;
+  if (s.GetString("WebAccess.Adress").empty()) {
+    timeService = LocalTimeService::Start(platform.DocumentFolder() / "local-server");
+    if (timeService) {
+      s.Set("WebAccess.Adress", timeService->BaseUrl());
+      if (s.GetString("WebAccess.Adress_test").empty()) s.Set("WebAccess.Adress_test", timeService->BaseUrl());
+    }
+  }
   engine::SteadyClock clock;
   engine::SystemDeviceClock device;
   {
@@ -103,6 +127,8 @@ int RunWindow() {
     scenes::Register(app);
     window->Run(app);
   }
+  platform.clipboardGet = nullptr;
+  platform.clipboardSet = nullptr;
   return 0;
 }
 
@@ -110,6 +136,7 @@ int RunHeadless(const Options& o) {
   HeadlessHost host;
   host.Start();
   HeadlessDriver driver(host, std::cout, std::cerr);
+  driver.keepGoing = o.keepGoing;
   if (o.script.empty()) return driver.Run(std::cin);
   return driver.RunFile(o.script);
 }

@@ -1,6 +1,12 @@
 // The core loop under load: a full board of fifteen drills, ten of them working at double speed;
-// and the same with every timed bonus running for real: the UFO always in flight, double speed
-// and five-fold earnings granted through their panels, and the free-box timer trying its boxes.
+// the same with every timed bonus running for real (the UFO always in flight, double speed and
+// five-fold earnings granted through their panels, the free-box timer trying its boxes); and the
+// main screen as a recorded hour of play leaves it (bench/scripts/played-hour-*.txt).
+//
+// The frames that a benchmark measures run in MeasuredFrames, so that callgrind can count just
+// them: DS_BENCH_SECONDS=2 valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' game_bench
+// --benchmark_filter=... (the count divided by the frames is the count per frame).
+#include "HeadlessDriver.h"
 #include "Host.h"
 
 #include "board/MergeBaseCell.h"
@@ -23,21 +29,44 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
-// A started game with the busiest board the rules allow.
-std::unique_ptr<HeadlessHost> BusyGame() {
+// The options the recorded scripts were played with (see bench/scripts/record-played-hour.py).
+constexpr const char* kStartTime = "Headless.startUnixTime=1700000000";
+constexpr uint64_t kSeed = 1;
+
+void Prepare(const std::string& name) {
   engine::log::SetVerbose(false);
   engine::assets::SetDir(DS_ASSET_DIR);
   engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
+  engine::Settings::Get().Override(kStartTime);
+  engine::Random::Seed(kSeed);
   // Saves go to memory when it can: the disk's flush is measured by the save benchmarks.
   std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  auto dir = base / "drillstone-game-bench";
+  auto dir = base / ("drillstone-game-bench-" + name);
   std::filesystem::remove_all(dir);
   engine::Platform::Get().SetDocumentFolder(dir);
+}
+
+// A screenshot of the measured scene, when DS_BENCH_SHOTS names a folder.
+void Shot(HeadlessHost& host, const std::string& name) {
+  const char* dir = std::getenv("DS_BENCH_SHOTS");
+  if (!dir || !host.renderer()) return;
+  host.app().Draw();
+  host.renderer()->SaveScreenshot(std::filesystem::path(dir) / (name + ".png"));
+}
+
+// A started game with the busiest board the rules allow.
+std::unique_ptr<HeadlessHost> BusyGame() {
+  Prepare("busy");
   auto host = std::make_unique<HeadlessHost>();
   host->Start();
   while (!MainController::current || !MainController::current->gameStarted) {
@@ -56,6 +85,52 @@ std::unique_ptr<HeadlessHost> BusyGame() {
     MergeControl::current->MergeObjectStatusChange(piece->dataObject);
   }
   DrillControl::DoubleSpeedSource = [] { return true; };
+  return host;
+}
+
+std::string ScriptPath(int fps) { return std::string(DS_SOURCE_DIR) + "/bench/scripts/played-hour-" + std::to_string(fps) + "fps.txt"; }
+
+// Plays a recorded script through the driver; the text of its last `state` line, or an error.
+bool Replay(HeadlessHost& host, const std::string& path, std::string& lastState, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream out, err;
+  HeadlessDriver driver(host, out, err);
+  for (std::string line; std::getline(in, line);) {
+    if (!driver.Execute(line)) {
+      error = err.str();
+      return false;
+    }
+  }
+  std::string text = out.str();
+  auto end = text.find_last_not_of('\n');
+  auto start = text.rfind('\n', end);
+  lastState = text.substr(start == std::string::npos ? 0 : start + 1, end == std::string::npos ? 0 : end - (start == std::string::npos ? 0 : start + 1) + 1);
+  return true;
+}
+
+bool SameAsRecorded(int fps, const std::string& state, std::string& error) {
+  std::ifstream in(std::string(DS_SOURCE_DIR) + "/bench/scripts/played-hour-" + std::to_string(fps) + "fps.end.json");
+  std::string expected;
+  std::getline(in, expected);
+  if (expected == state) return true;
+  error = "the replay did not reach the recorded end state";
+  return false;
+}
+
+// The main screen after the recorded hour at ten frames a second: thirteen drills, ten working.
+std::unique_ptr<HeadlessHost> PlayedHour(benchmark::State& state) {
+  Prepare("hour");
+  auto host = std::make_unique<HeadlessHost>();
+  host->Start();
+  std::string last, error;
+  if (!Replay(*host, ScriptPath(10), last, error) || !SameAsRecorded(10, last, error)) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
   return host;
 }
 
@@ -87,38 +162,105 @@ struct Bonuses {
     press();
   }
 };
+Bonuses* g_bonuses = nullptr;  // kept running after every frame while set
 
-void Run(benchmark::State& state, double fps, double seconds, bool draw, bool bonuses = false) {
-  auto host = BusyGame();
-  std::unique_ptr<Bonuses> keep;
-  if (bonuses) keep = std::make_unique<Bonuses>();
-  const int frames = static_cast<int>(seconds * fps);
-  for (auto _ : state) {
-    for (int i = 0; i < frames; ++i) {
-      host->clock().Advance(1.0 / fps);
-      host->app().Frame();
-      if (keep) keep->Keep();
-      if (draw) host->app().Draw();
-    }
+__attribute__((noinline)) void Frames(HeadlessHost& host, int frames, double fps, bool draw) {
+  for (int i = 0; i < frames; ++i) {
+    host.clock().Advance(1.0 / fps);
+    host.app().Frame();
+    if (g_bonuses) g_bonuses->Keep();
+    if (draw) host.app().Draw();
   }
+}
+
+__attribute__((noinline)) void MeasuredFrames(HeadlessHost& host, int frames, double fps, bool draw) { Frames(host, frames, fps, draw); }
+
+void Run(benchmark::State& state, HeadlessHost& host, double fps, double seconds, bool draw) {
+  // Under callgrind a shorter stretch does (DS_BENCH_SECONDS=2): the count per frame is the same.
+  if (const char* s = std::getenv("DS_BENCH_SECONDS")) seconds = std::atof(s);
+  const int frames = std::max(1, static_cast<int>(seconds * fps));
+  // Drawn runs start once the scene has settled: the first seconds after the set-up pop every
+  // piece in and rasterise each picture once, which is not what a frame usually costs.
+  if (draw) Frames(host, static_cast<int>(2 * fps), fps, true);
+  for (auto _ : state) MeasuredFrames(host, frames, fps, draw);
   state.counters["frames"] = frames;
   // Seconds per frame (shown in the time unit's own prefix, e.g. "4.1u" for microseconds).
   state.counters["frame"] = benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void RunBusy(benchmark::State& state, double fps, double seconds, bool draw) {
+  auto host = BusyGame();
+  Run(state, *host, fps, seconds, draw);
+  if (draw) Shot(*host, "busy");
   DrillControl::DoubleSpeedSource = nullptr;
 }
 
 // One minute at 60 frames a second, without and with drawing.
-void BM_MinuteOfPlay(benchmark::State& state) { Run(state, 60, 60, false); }
-void BM_MinuteOfPlayDrawn(benchmark::State& state) { Run(state, 60, 60, true); }
+void BM_MinuteOfPlay(benchmark::State& state) { RunBusy(state, 60, 60, false); }
+void BM_MinuteOfPlayDrawn(benchmark::State& state) { RunBusy(state, 60, 60, true); }
 // One hour of game time as fast as the loop goes, at coarse frames.
-void BM_HourOfPlaySixtyFps(benchmark::State& state) { Run(state, 60, 3600, false); }
-void BM_HourOfPlayTenFps(benchmark::State& state) { Run(state, 10, 3600, false); }
-void BM_HourOfPlayOneFps(benchmark::State& state) { Run(state, 1, 3600, false); }
+void BM_HourOfPlaySixtyFps(benchmark::State& state) { RunBusy(state, 60, 3600, false); }
+void BM_HourOfPlayTenFps(benchmark::State& state) { RunBusy(state, 10, 3600, false); }
+void BM_HourOfPlayOneFps(benchmark::State& state) { RunBusy(state, 1, 3600, false); }
 
-// The same with every bonus running.
-void BM_HourOfPlayAllBonuses(benchmark::State& state) { Run(state, 60, 3600, false, true); }
-void BM_MinuteOfPlayAllBonusesDrawn(benchmark::State& state) { Run(state, 60, 60, true, true); }
+// The busy board with every bonus running, an hour of logic and a minute drawn.
+void RunAllBonuses(benchmark::State& state, double seconds, bool draw) {
+  auto host = BusyGame();
+  Bonuses bonuses;
+  g_bonuses = &bonuses;
+  Run(state, *host, 60, seconds, draw);
+  if (draw) Shot(*host, "bonuses");
+  g_bonuses = nullptr;
+  DrillControl::DoubleSpeedSource = nullptr;
+}
+void BM_HourOfPlayAllBonuses(benchmark::State& state) { RunAllBonuses(state, 3600, false); }
+void BM_MinuteOfPlayAllBonusesDrawn(benchmark::State& state) { RunAllBonuses(state, 60, true); }
+
+// Twenty seconds of the main screen after the played hour, drawn at 60 frames a second.
+void BM_PlayedHourDrawn(benchmark::State& state) {
+  auto host = PlayedHour(state);
+  if (!host) return;
+  Run(state, *host, 60, 20, true);
+  Shot(*host, "played-hour");
+}
+
+// The same screen with one drill left working: a frame where little moves (a drill's tick, the
+// gold label once a second).
+void BM_PlayedHourQuietDrawn(benchmark::State& state) {
+  auto host = PlayedHour(state);
+  if (!host) return;
+  std::ostringstream out, err;
+  HeadlessDriver driver(*host, out, err);
+  bool kept = false;
+  for (size_t c = 0; c < MergeControl::current->cells.size(); ++c) {
+    MergeObject* piece = MergeControl::current->cells[c]->mergeObject;
+    if (!piece || !piece->dataObject || !piece->dataObject->nowWork.val()) continue;
+    if (!kept) {
+      kept = true;
+      continue;
+    }
+    driver.Execute("tap board/cell" + std::to_string(c));
+  }
+  driver.Execute("advance 3");
+  Run(state, *host, 60, 20, true);
+  Shot(*host, "played-hour-quiet");
+}
+
+// The recorded hour replayed in this process (the whole-process run is bench/run's).
+void BM_PlayedHourReplay(benchmark::State& state) {
+  const int fps = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Prepare("replay");
+    HeadlessHost host;
+    host.Start();
+    std::string last, error;
+    if (!Replay(host, ScriptPath(fps), last, error) || !SameAsRecorded(fps, last, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+}
 
 BENCHMARK(BM_MinuteOfPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MinuteOfPlayDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -127,5 +269,8 @@ BENCHMARK(BM_HourOfPlayTenFps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HourOfPlayOneFps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HourOfPlayAllBonuses)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MinuteOfPlayAllBonusesDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayedHourDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayedHourQuietDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayedHourReplay)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -102,10 +102,24 @@ void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+  // Into one string of the file's size: no stream buffer growing beside it.
+  std::string out;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  if (!ec) {
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (in.peek() == std::char_traits<char>::eof()) return out;
+    in.clear();
+  }
+  // A file that grew while read, or one without a size: the rest as it comes.
+  std::ostringstream rest;
+  rest << in.rdbuf();
   if (in.bad()) return std::nullopt;
-  return buffer.str();
+  out += rest.str();
+  return out;
 }
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* error) {

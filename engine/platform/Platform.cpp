@@ -132,6 +132,16 @@ Prefs& Platform::prefs() {
   return *prefs_;
 }
 
+std::string Platform::ClipboardText() const { return clipboardGet ? clipboardGet() : clipboard_; }
+
+void Platform::SetClipboardText(std::string text) {
+  if (clipboardSet) {
+    clipboardSet(text);
+  } else {
+    clipboard_ = std::move(text);
+  }
+}
+
 bool Platform::NetworkReachable() {
   if (forcedNetwork_) return *forcedNetwork_;
   if (Settings::Get().GetBool("Platform.forceOffline")) return false;

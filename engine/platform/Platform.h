@@ -61,6 +61,13 @@ class Platform {
 
   Prefs& prefs();
 
+  // The clipboard. A back end with a system clipboard (the window) connects it through the
+  // two hooks; without them (headless) the text is kept here.
+  std::string ClipboardText() const;
+  void SetClipboardText(std::string text);
+  std::function<std::string()> clipboardGet;
+  std::function<void(const std::string&)> clipboardSet;
+
   // True when an interface other than loopback is up, unless the setting
   // Platform.forceOffline is on or a test has forced an answer.
   bool NetworkReachable();
@@ -71,6 +78,7 @@ class Platform {
   bool folderReady_ = false;
   std::unique_ptr<Prefs> prefs_;
   std::optional<bool> forcedNetwork_;
+  std::string clipboard_;
   std::optional<std::chrono::steady_clock::time_point> networkCheckedAt_;
   bool networkUp_ = false;
 };

@@ -35,13 +35,20 @@ Vec2 Rotate(Vec2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-void Collect(Node* n, const DrawContext& parent, int layer, int order, const Rect* clip, bool catches, std::vector<DrawItem>& out) {
-  if (!n->activeSelf()) return;
+// The node's world transform from its parent's. Drawing and hit-testing work it out the same
+// way, so that what is hit is exactly what is drawn.
+DrawContext Transform(const Node* n, const DrawContext& parent) {
   DrawContext ctx;
   ctx.position = parent.position + Rotate(Vec2::Scale(n->localPosition, parent.scale), parent.rotation);
   ctx.scale = Vec2::Scale(parent.scale, n->localScale);
   ctx.rotation = parent.rotation + n->localRotation;
   ctx.alpha = parent.alpha * n->alpha;
+  return ctx;
+}
+
+void Collect(Node* n, const DrawContext& parent, int layer, int order, const Rect* clip, bool catches, std::vector<DrawItem>& out) {
+  if (!n->activeSelf()) return;
+  DrawContext ctx = Transform(n, parent);
   if (ctx.scale.x == 0 || ctx.scale.y == 0) return;  // a closed panel: nothing to draw or hit
   if (n->sortingLayer != Node::kInheritLayer) {
     layer = n->sortingLayer;
@@ -57,6 +64,53 @@ void Collect(Node* n, const DrawContext& parent, int layer, int order, const Rec
     cc = &childClip;
   }
   for (size_t i = 0; i < n->ChildCount(); ++i) Collect(n->Child(i), ctx, layer, order, cc, catches, out);
+}
+
+// The topmost node under a point, found in one walk of the tree without building the draw
+// list. Drawn order is (layer, order) and then tree order, so a later node of the walk wins a
+// tie: the node kept is the one a back-to-front scan of the sorted list would find first.
+struct Hit {
+  Vec2 point;
+  Node* node = nullptr;
+  int layer = 0, order = 0;
+};
+
+// Looks at a node the walk has reached: true when the walk goes on into its children, with
+// their parent's world transform in `ctx`.
+bool Visit(Node* n, const DrawContext& parent, int& layer, int& order, const Rect* clip, Hit& hit, DrawContext& ctx) {
+  // A hidden node, a subtree that lets the pointer through and a closed panel hide everything
+  // below them, so the walk stops there.
+  if (!n->activeSelf() || !n->blocksRaycasts) return false;
+  Vec2 scale = Vec2::Scale(parent.scale, n->localScale);
+  if (scale.x == 0 || scale.y == 0) return false;
+  if (n->sortingLayer != Node::kInheritLayer) {
+    layer = n->sortingLayer;
+    order = n->sortingOrder;
+  }
+  bool candidate = n->raycastTarget && (!hit.node || layer > hit.layer || (layer == hit.layer && order >= hit.order));
+  if (candidate && (!clip || clip->Contains(hit.point)) && n->HitTest(hit.point)) {
+    hit.node = n;
+    hit.layer = layer;
+    hit.order = order;
+  }
+  if (n->children().empty()) return false;
+  ctx = Transform(n, parent);
+  return true;
+}
+
+void FindHit(Node* n, const DrawContext& ctx, int layer, int order, const Rect* clip, Hit& hit) {
+  Rect childClip;
+  const Rect* cc = clip;
+  if (n->clipChildren) {
+    Rect own = ctx.Bounds(n->size);
+    childClip = clip ? Rect::Intersect(*clip, own) : own;
+    cc = &childClip;
+  }
+  DrawContext child;
+  for (const auto& c : n->children()) {
+    int l = layer, o = order;
+    if (Visit(c.get(), ctx, l, o, cc, hit, child)) FindHit(c.get(), child, l, o, cc, hit);
+  }
 }
 
 std::vector<DrawItem> BuildList(Node* root) {
@@ -238,14 +292,14 @@ void App::Draw() {
 }
 
 Node* App::Raycast(Vec2 p) {
-  auto items = BuildList(scene_.get());
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    Node* n = it->node;
-    if (!it->catches || !n->raycastTarget) continue;
-    if (it->clipped && !it->clip.Contains(p)) continue;
-    if (n->HitTest(p)) return n;
-  }
-  return nullptr;
+  if (!scene_) return nullptr;
+  DrawContext base, ctx;
+  base.scale = {1, 1};
+  Hit hit;
+  hit.point = p;
+  int layer = 0, order = 0;
+  if (Visit(scene_.get(), base, layer, order, nullptr, hit, ctx)) FindHit(scene_.get(), ctx, layer, order, nullptr, hit);
+  return hit.node;
 }
 
 void App::Pause() {

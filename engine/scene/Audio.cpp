@@ -4,8 +4,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -20,7 +23,9 @@ uint16_t Le16(const char* p) {
 
 }  // namespace
 
-double WavLength(std::string_view b) {
+double WavLength(std::string_view b) { return WavLength(b, b.size()); }
+
+double WavLength(std::string_view b, uint64_t fileSize) {
   if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return 0;
   uint32_t byteRate = 0;
   size_t pos = 12;
@@ -32,7 +37,7 @@ double WavLength(std::string_view b) {
       (void)Le16;
     } else if (id == "data") {
       if (byteRate == 0) return 0;
-      uint64_t avail = b.size() - (pos + 8);
+      uint64_t avail = fileSize > pos + 8 ? fileSize - (pos + 8) : 0;
       return static_cast<double>(len < avail ? len : avail) / byteRate;
     }
     pos += 8 + len + (len & 1);
@@ -44,9 +49,17 @@ int NullAudio::LoadClip(std::string_view asset) {
   for (size_t i = 0; i < clips_.size(); ++i) {
     if (clips_[i].asset == asset) return static_cast<int>(i);
   }
-  auto bytes = ReadFile(assets::Path(asset));
-  if (!bytes) return -1;
-  clips_.push_back({std::string(asset), WavLength(*bytes)});
+  // The length is in the header: the samples (megabytes of music) are not read.
+  auto path = assets::Path(asset);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1;
+  std::error_code ec;
+  uint64_t size = std::filesystem::file_size(path, ec);
+  if (ec) return -1;
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, 4096)), '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  clips_.push_back({std::string(asset), WavLength(head, size)});
   return static_cast<int>(clips_.size() - 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the scene needs from a sound back end: clips loaded by asset name and sources that play
 // them. The null device plays nothing but keeps time, so "is playing" means the same headless.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,7 @@ class NullAudio final : public AudioDevice {
 
 // Reads the duration of a RIFF/WAVE file; 0 when it is not one.
 double WavLength(std::string_view bytes);
+// The same from the start of a file of fileSize bytes (enough of it to reach the data chunk).
+double WavLength(std::string_view head, uint64_t fileSize);
 
 }  // namespace engine

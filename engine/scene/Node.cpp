@@ -123,30 +123,68 @@ void Node::Destroy() {
   }
 }
 
+void Node::World(Vec2& position, Vec2& scale, float& rotation) const {
+  // From the root down, in one pass: each level in the same order of operations as a parent's
+  // transform applied to its child's, so that the result is what drawing works out.
+  const Node* chain[32];
+  int depth = 0;
+  const Node* above = this;
+  while (depth < 32 && above) {
+    chain[depth++] = above;
+    above = above->parent_;
+  }
+  if (above) {
+    above->World(position, scale, rotation);  // a tree deeper than ours ever are: the rest first
+  } else {
+    const Node* root = chain[--depth];
+    position = root->localPosition;
+    scale = root->localScale;
+    rotation = root->localRotation;
+  }
+  while (depth-- > 0) {
+    const Node* n = chain[depth];
+    position = position + Rotate(Vec2::Scale(n->localPosition, scale), rotation);
+    scale = Vec2::Scale(scale, n->localScale);
+    rotation = rotation + n->localRotation;
+  }
+}
+
 Vec2 Node::WorldPosition() const {
-  if (!parent_) return localPosition;
-  return parent_->WorldPosition() + Rotate(Vec2::Scale(localPosition, parent_->WorldScale()), parent_->WorldRotation());
+  Vec2 p, s;
+  float r;
+  World(p, s, r);
+  return p;
 }
 
 void Node::SetWorldPosition(Vec2 world) { localPosition = ParentSpace(world); }
 
 Vec2 Node::ParentSpace(Vec2 world) const {
   if (!parent_) return world;
-  Vec2 rel = Rotate(world - parent_->WorldPosition(), -parent_->WorldRotation());
-  Vec2 s = parent_->WorldScale();
+  Vec2 p, s;
+  float r;
+  parent_->World(p, s, r);
+  Vec2 rel = Rotate(world - p, -r);
   return {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0};
 }
 
 Vec2 Node::WorldScale() const {
-  if (!parent_) return localScale;
-  return Vec2::Scale(parent_->WorldScale(), localScale);
+  Vec2 p, s;
+  float r;
+  World(p, s, r);
+  return s;
 }
 
-float Node::WorldRotation() const { return parent_ ? parent_->WorldRotation() + localRotation : localRotation; }
+float Node::WorldRotation() const {
+  Vec2 p, s;
+  float r;
+  World(p, s, r);
+  return r;
+}
 
 Rect Node::WorldRect() const {
-  Vec2 p = WorldPosition();
-  Vec2 s = WorldScale();
+  Vec2 p, s;
+  float r;
+  World(p, s, r);
   float w = std::abs(size.x * s.x), h = std::abs(size.y * s.y);
   return {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
 }

@@ -130,6 +130,7 @@ class Node {
  private:
   friend class App;
   void UpdateActiveInHierarchy(bool parentActive);
+  void World(Vec2& position, Vec2& scale, float& rotation) const;
 
   std::string name_;
   Node* parent_ = nullptr;

@@ -4,8 +4,56 @@
 #include "engine/scene/App.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
 
 namespace engine {
+namespace {
+
+bool Truthy(const char* v) { return v && *v && std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0; }
+
+// The user asked Mesa for software rendering.
+bool SoftwareGlAsked() {
+  if (Truthy(std::getenv("LIBGL_ALWAYS_SOFTWARE"))) return true;
+  const char* gallium = std::getenv("GALLIUM_DRIVER");
+  return gallium && (std::strcmp(gallium, "llvmpipe") == 0 || std::strcmp(gallium, "softpipe") == 0 || std::strcmp(gallium, "swr") == 0);
+}
+
+// On Linux every GPU driver has a device node: DRM's (/dev/dri/card*, renderD*) or NVIDIA's. A
+// desktop without one can only have a software OpenGL.
+bool NoGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (!video || (std::strcmp(video, "x11") != 0 && std::strcmp(video, "wayland") != 0)) return false;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+  }
+  return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return false;
+#endif
+}
+
+// The OpenGL renderer SDL made draws on the processor.
+bool SoftwareGl(SDL_Renderer* r, std::string& name) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!text) return false;
+  name = reinterpret_cast<const char*>(text);
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast", "Microsoft Basic Render"}) {
+    if (name.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -19,19 +67,60 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o) {
     scale = std::clamp(0.9f * static_cast<float>(usable.h) / o.canvas.y, 0.25f, 1.0f);
   }
   auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
-  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(o.canvas.x * scale),
-                                static_cast<int>(o.canvas.y * scale), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  auto open = [&] {
+    return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(o.canvas.x * scale),
+                            static_cast<int>(o.canvas.y * scale), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  };
+  w->window_ = open();
   if (!w->window_) {
     log::Error("cannot open a window: {}", SDL_GetError());
     return nullptr;
   }
-  w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  std::string why;
+  bool software = o.renderer == "software";
+  if (software) {
+    why = "asked for";
+  } else if (o.renderer != "gpu" && SoftwareGlAsked()) {
+    software = true;
+    why = "software OpenGL asked for";
+  } else if (o.renderer != "gpu" && NoGpuDevice()) {
+    software = true;
+    why = "no GPU device";
+  }
+  if (!software) {
+    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    std::string gl;
+    if (w->sdlRenderer_ && o.renderer != "gpu" && SoftwareGl(w->sdlRenderer_, gl)) {
+      // Start again without OpenGL, so that its driver is unloaded with the old window.
+      SDL_DestroyRenderer(w->sdlRenderer_);
+      w->sdlRenderer_ = nullptr;
+      SDL_DestroyWindow(w->window_);
+      w->window_ = open();
+      if (!w->window_) {
+        log::Error("cannot open a window: {}", SDL_GetError());
+        return nullptr;
+      }
+      software = true;
+      why = "OpenGL is " + gl;
+    }
+  }
+  if (!w->sdlRenderer_) {
+    // Straight into the window's own pixels, not through a texture of another renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (why.empty()) why = "no GPU renderer";
+  }
   if (!w->sdlRenderer_) {
     log::Error("cannot make a renderer: {}", SDL_GetError());
     return nullptr;
   }
-  SDL_RenderSetLogicalSize(w->sdlRenderer_, static_cast<int>(o.canvas.x), static_cast<int>(o.canvas.y));
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w->sdlRenderer_, &info);
+  // SDL's software renderer may report vertical sync but presents at once: pace it ourselves.
+  w->rendererVsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(w->window_, &mode) == 0 && mode.refresh_rate > 0) w->refreshRate_ = mode.refresh_rate;
+  log::Info("renderer: {}{}{}", info.name, why.empty() ? "" : " (" + why + ")", w->rendererVsync_ ? ", waits for the display" : "");
   w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, o.canvas);
   return w;
 }
@@ -45,9 +134,12 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Handle(App& app, const SDL_Event& e) {
   auto logical = [this](float wx, float wy) {
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(sdlRenderer_, static_cast<int>(wx), static_cast<int>(wy), &lx, &ly);
-    return Vec2{lx, ly};
+    // Window points to output pixels (more of them on a high-density screen), then to the canvas.
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    float kx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.f, ky = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.f;
+    return renderer_->OutputToCanvas({wx * kx, wy * ky});
   };
   auto finger = [this, &logical](const SDL_TouchFingerEvent& f) {
     int ww = 0, wh = 0;
@@ -66,6 +158,10 @@ void SdlWindow::Handle(App& app, const SDL_Event& e) {
       app.Resume();
       break;
     case SDL_WINDOWEVENT:
+      // The window's pixels may be gone: the next frame draws all of them.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)
+        renderer_->Invalidate();
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.Pause();
       if (e.window.event == SDL_WINDOWEVENT_RESTORED && app.paused()) app.Resume();
       break;
@@ -75,18 +171,18 @@ void SdlWindow::Handle(App& app, const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         mouseDown_ = true;
-        app.input.QueuePointerDown(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        app.input.QueuePointerDown(0, logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-        app.input.QueuePointerMove(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        app.input.QueuePointerMove(0, logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
         mouseDown_ = false;
-        app.input.QueuePointerUp(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        app.input.QueuePointerUp(0, logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       }
       break;
     case SDL_FINGERDOWN:
@@ -120,8 +216,9 @@ void SdlWindow::Run(App& app) {
     }
     app.Frame();
     app.Draw();
-    // Pace the frames: the target rate when one is set, else at most 120 without vertical sync.
-    int target = app.targetFrameRate > 0 ? app.targetFrameRate : (app.vsync ? 0 : 120);
+    // Pace the frames: the target rate when one is set, else the display's when vertical sync is
+    // wished but the renderer cannot wait for it (the software one), else at most 120.
+    int target = app.targetFrameRate > 0 ? app.targetFrameRate : (app.vsync ? (rendererVsync_ ? 0 : refreshRate_) : 120);
     if (target > 0) {
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
       double wait = 1.0 / target - spent;

@@ -2,6 +2,14 @@
 // The desktop back end: a resizable window showing the portrait canvas scaled to fit, the mouse
 // (or a touch screen) as touch, Escape and the Android back key as the back key, minimise and
 // the mobile background events as pause and resume, closing the window as quit.
+//
+// The renderer: the GPU's, unless the only OpenGL there is draws on the processor (Mesa's
+// llvmpipe and its kin, as on a machine or virtual display without a GPU). Then SDL's software
+// renderer draws straight into the window: it needs none of the tens of megabytes a software
+// OpenGL driver maps, and it keeps its pixels, so that a frame redraws only what changed. Such
+// a machine is recognised without loading OpenGL where that is possible (no GPU device node
+// under /dev, or LIBGL_ALWAYS_SOFTWARE / GALLIUM_DRIVER asking for software), else by the
+// renderer string of the GPU renderer just made.
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -18,6 +26,8 @@ struct WindowOptions {
   // Window size as a share of the canvas; 0 fits the window to the screen.
   float scale = 0;
   std::string title = "Drillstone";
+  // "auto" (see above), "software" or "gpu".
+  std::string renderer = "auto";
 };
 
 class SdlWindow {
@@ -35,6 +45,8 @@ class SdlWindow {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;
   bool vsyncApplied_ = true;
+  bool rendererVsync_ = false;  // the renderer waits for the display itself
+  int refreshRate_ = 60;
   bool mouseDown_ = false;
 };
 

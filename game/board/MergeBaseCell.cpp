@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Tweens.h"
 #include "media/AudioSourcePool.h"
+#include "text/TextUnit.h"
+#include "ui/VxToastMessage.h"
 
 MergeBaseCell::MergeBaseCell(int number) : engine::Image("cell" + std::to_string(number), "art/cell.svg", {124, 124}), cellNum(number) {
   EdgeObject = Add<engine::Image>("edge", "art/cell_edge.svg", engine::Vec2{136, 136});
@@ -74,7 +76,13 @@ bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
     board->CheckQueueAndMakeNewMergeObject();
     return true;
   }
-  if (t == s || t->dataObject->nowWork.val() || t->Lv() != s->Lv()) return true;
+  if (t == s || t->Lv() != s->Lv()) return true;
+  if (t->dataObject->nowWork.val()) {
+    // The rule stays (no merge onto a working drill), but the player hears why.
+    VxToastMessage::ShowMessage(TextUnit::GetText(StringFileName::defaults, "mergeWorking"));
+    AudioSourcePool::AudioPlay(SfxEffect::deny);
+    return true;
+  }
 
   // Merge: the dragged drill goes, the target rises one level.
   s->SetActive(false);

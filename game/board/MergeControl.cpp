@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Tweens.h"
+#include "media/AudioSourcePool.h"
 #include "text/TextUnit.h"
 #include "ui/VxToastMessage.h"
 
@@ -224,6 +225,15 @@ void MergeControl::SortingBtnClicked() {
     }
     Place(piece, record->index.val());
   }
+}
+
+void MergeControl::LockedCellTapped(int cell) {
+  if (CellActive(cell)) return;
+  int level = LvData::LevelOpeningCell(cell);
+  std::string text = level > 0 ? TextUnit::GetText(StringFileName::defaults, "cellLocked", {TextUnit::Param{static_cast<long long>(level)}})
+                               : TextUnit::GetText(StringFileName::defaults, "cellLockedExtra");
+  VxToastMessage::ShowMessage(text);
+  AudioSourcePool::AudioPlay(SfxEffect::deny);
 }
 
 void MergeControl::ShowEnableMergeObject(int Lv) {

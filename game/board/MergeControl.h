@@ -49,6 +49,8 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   void MergeObjectStatusChange(DrillDataObject* dataObject);
   void SortingBtnClicked();
 
+  // A tap on a locked cell: says at which player level it opens.
+  void LockedCellTapped(int cell);
   void ShowEnableMergeObject(int Lv);
   void DeactivateEdge();
   void ShowMergeEffect(engine::Vec2 cellPos);

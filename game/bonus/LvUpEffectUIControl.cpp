@@ -4,6 +4,7 @@
 #include "balance/LvStaticData.h"
 #include "bonus/LvUpEffectObject.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/MilestoneGate.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
@@ -41,7 +42,7 @@ engine::Routine LvUpEffectUIControl::waitForMaxDrillEffect(int lv, int from) {
   co_await engine::WaitUntil([] {
     auto* maxDrill = MaxDrillUpEffectUIControl::current.get();
     auto* stage = StageUpEffectUIControl::current.get();
-    return (!maxDrill || !maxDrill->NowThisPanelShow) && (!stage || !stage->NowThisPanelShow);
+    return (!maxDrill || !maxDrill->NowThisPanelShow) && (!stage || !stage->NowThisPanelShow) && MilestoneGate::Open();
   });
   _show(lv, from);
 }

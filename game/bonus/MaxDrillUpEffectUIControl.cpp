@@ -1,17 +1,28 @@
 #include "bonus/MaxDrillUpEffectUIControl.h"
 
+#include "bonus/MilestoneGate.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "drills/DrillImageContainer.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
+#include "text/Localize.h"
 #include "text/TextUnit.h"
 #include "ui/VxLabel.h"
 
 #include <cmath>
 
-MaxDrillUpEffectUIControl::MaxDrillUpEffectUIControl() : UIPanelBack("maxDrillPanel") {}
+MaxDrillUpEffectUIControl::MaxDrillUpEffectUIControl() : UIPanelBack("maxDrillPanel") {
+  language_ = Localize::LocalChangeEvent.Subscribe([this] {
+    if (level_ > 0) ShowName();
+  });
+}
+
+void MaxDrillUpEffectUIControl::ShowName() {
+  if (!DrillNameLabel) return;
+  DrillNameLabel->SetText("Lv." + std::to_string(level_) + "  " + TextUnit::GetText(StringFileName::drillName, level_));
+}
 
 nlohmann::json MaxDrillUpEffectUIControl::StateJson() const {
   return {{"open", NowThisPanelShow}, {"level", level_}, {"spiral", nowAnim}, {"closeButton", CloseBtnObject && CloseBtnObject->activeSelf()}};
@@ -27,7 +38,7 @@ void MaxDrillUpEffectUIControl::Show(int MaxLv) { StartRoutine(waitForOtherView(
 engine::Routine MaxDrillUpEffectUIControl::waitForOtherView(int MaxLv) {
   co_await engine::WaitUntil([] {
     auto* stage = StageUpEffectUIControl::current.get();
-    return !stage || !stage->NowThisPanelShow;
+    return (!stage || !stage->NowThisPanelShow) && MilestoneGate::Open();
   });
   _show(MaxLv);
 }
@@ -37,9 +48,7 @@ void MaxDrillUpEffectUIControl::_show(int MaxLv) {
   level_ = MaxLv;
   if (EffectObject) EffectObject->SetActive(false);
   if (CloseBtnObject) CloseBtnObject->SetActive(false);
-  if (DrillNameLabel) {
-    DrillNameLabel->SetText("Lv." + std::to_string(MaxLv) + "  " + TextUnit::GetText(StringFileName::drillName, MaxLv));
-  }
+  ShowName();
   if (MaxLv > 1) {
     MaxDrillImage->sprite = DrillImageContainer::Image(MaxLv);
     BeforeDrillImage->sprite = DrillImageContainer::Image(MaxLv - 1);

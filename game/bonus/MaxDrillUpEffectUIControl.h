@@ -2,6 +2,7 @@
 // The new-highest-drill panel: two drills of the previous level spiral into each other and the
 // new drill pops out of the burst. It waits while the stage-up panel is open.
 #include "engine/core/Current.h"
+#include "engine/core/Event.h"
 #include "engine/core/Tween.h"
 #include "ui/UIPanelBack.h"
 
@@ -52,4 +53,6 @@ class MaxDrillUpEffectUIControl : public UIPanelBack, public engine::Current<Max
   void hide();
   engine::Tween scale1_, scale2_, maxScale_;
   int level_ = 0;
+  engine::Subscription language_;
+  void ShowName();
 };

@@ -2,6 +2,7 @@
 
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/MilestoneGate.h"
 #include "ui/VxLabel.h"
 
 StageUpEffectUIControl::StageUpEffectUIControl() : UIPanelBack("stageUpPanel") {}
@@ -16,7 +17,7 @@ engine::Routine StageUpEffectUIControl::waitForOtherView(std::string EarningValu
   co_await engine::WaitUntil([] {
     auto* maxDrill = MaxDrillUpEffectUIControl::current.get();
     auto* lvUp = LvUpEffectUIControl::current.get();
-    return (!maxDrill || !maxDrill->NowThisPanelShow) && (!lvUp || !lvUp->NowThisPanelShow);
+    return (!maxDrill || !maxDrill->NowThisPanelShow) && (!lvUp || !lvUp->NowThisPanelShow) && MilestoneGate::Open();
   });
   _show(EarningValue);
 }

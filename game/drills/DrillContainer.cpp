@@ -102,6 +102,7 @@ void DrillContainer::SetDrillCountLabel() {
 void DrillContainer::SetStartDrills() { StartRoutine(StartDrills()); }
 
 engine::Routine DrillContainer::StartDrills() {
+  startingDrills_ = true;
   std::vector<DrillDataObject*> records = StartWorkDrills;
   StartWorkDrills.clear();
   for (DrillDataObject* record : records) {
@@ -110,33 +111,44 @@ engine::Routine DrillContainer::StartDrills() {
     co_await engine::WaitForSeconds(engine::Random::Range(0.0f, 0.3f));
   }
   SetDrillCountLabel();
+  startingDrills_ = false;
 }
 
-std::string DrillContainer::DrillEarnPerSec() {
+BigInt DrillContainer::EarnPerSec() const {
   BigInt total(0);
-  float speed = 0;
   double m = StageData::current ? StageData::current->staticData.earingUp : 1.0;
   bool five = DrillControl::FiveTimes(), fast = DrillControl::DoubleSpeed();
+  int factor = five && fast ? FormulaData::UFORewardMultiply * 2 : five ? FormulaData::UFORewardMultiply : fast ? 2 : 1;
   for (DrillControl* d : drillObjects) {
     if (!d->activeSelf() || !d->dataObject || !d->gold) continue;
     BigInt base = FormulaData::DrillMultyplyDouble(d->gold->val(), m);
-    int L = d->dataObject->Lv.val();
-    if (five && fast) {
-      total += base * BigInt(FormulaData::UFORewardMultiply * 2);
-      speed += static_cast<float>(L) * 0.1f;
-    } else if (five) {
-      total += base * BigInt(FormulaData::UFORewardMultiply);
-      speed += static_cast<float>(L) * 0.075f;
-    } else if (fast) {
-      total += base * BigInt(2);
-      speed += static_cast<float>(L) * 0.075f;
-    } else {
-      total += base;
-      speed += static_cast<float>(L) * 0.05f;
-    }
+    total += factor == 1 ? base : base * BigInt(factor);
+  }
+  return total;
+}
+
+std::string DrillContainer::DrillEarnPerSec() {
+  // The scroll speed: L × 0.05 a working drill, 0.075 with one bonus, 0.1 with both.
+  bool five = DrillControl::FiveTimes(), fast = DrillControl::DoubleSpeed();
+  float perLevel = five && fast ? 0.1f : five || fast ? 0.075f : 0.05f;
+  float speed = 0;
+  for (DrillControl* d : drillObjects) {
+    if (d->activeSelf() && d->dataObject && d->gold) speed += static_cast<float>(d->dataObject->Lv.val()) * perLevel;
   }
   scrollSpeed = speed;
-  return NumberFormat::ToMString(total.ToString());
+  return NumberFormat::ToMString(EarnPerSec().ToString());
+}
+
+BigInt DrillContainer::GoldPerSecond() const {
+  BigInt total(0);
+  double m = StageData::current ? StageData::current->staticData.earingUp : 1.0;
+  int ticksPerSecond = DrillControl::DoubleSpeed() ? 2 : 1;
+  int five = DrillControl::FiveTimes() ? FormulaData::UFORewardMultiply : 1;
+  for (DrillControl* d : drillObjects) {
+    if (!d->activeSelf() || !d->dataObject || !d->gold) continue;
+    total += FormulaData::DrillMultyplyDouble(d->gold->val() * BigInt(2), m);
+  }
+  return total * BigInt(five * ticksPerSecond);
 }
 
 void DrillContainer::CheckBugDrill() const {
@@ -157,7 +169,7 @@ nlohmann::json DrillContainer::StateJson() const {
     }
     slots.push_back(s);
   }
-  nlohmann::json out = {{"slots", slots}, {"inUse", currentSetDrillCount()}};
+  nlohmann::json out = {{"slots", slots}, {"inUse", currentSetDrillCount()}, {"earnPerSec", EarnPerSec().ToString()}};
   if (canSetDrillLabel) out["label"] = canSetDrillLabel->GetText();
   return out;
 }

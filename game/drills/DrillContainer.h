@@ -5,6 +5,7 @@
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
+#include "values/BigInt.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +42,17 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   engine::Vec2 RemoveDrill(DrillDataObject* data);
   void SetDrillCountLabel();
   void SetStartDrills();
+  // The drills stored as working at launch are all back at work (their start is staggered).
+  bool StartDrillsDone() const { return !startingDrills_; }
+  // The earning figure of the rules: the sum of each working drill's table earning E scaled by
+  // the stage (times 2, 5 or 10 with the bonuses), in the short money form; it also sets the
+  // background's scroll speed. It is half of what the drills pay (each tick pays 2 × E), so the
+  // offline reward and the background use it, and the label shows GoldPerSecond instead.
   std::string DrillEarnPerSec();
+  BigInt EarnPerSec() const;
+  // What the working drills really pay per second now, every bonus counted: the sum of their
+  // ticks (2 × E scaled by the stage, five-fold with the UFO) times their ticks per second.
+  BigInt GoldPerSecond() const;
   DrillControl* GetDrill() const;
   engine::Node* GetDrillShowEffect() const;
   int currentSetDrillCount() const;
@@ -61,4 +72,5 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
 
  private:
   engine::Routine StartDrills();
+  bool startingDrills_ = false;
 };

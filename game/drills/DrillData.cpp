@@ -2,6 +2,8 @@
 
 #include "balance/FormulaData.h"
 #include "engine/core/Log.h"
+#include "persistence/DataSaveBinary.h"
+#include "values/StoreKey.h"
 #include "values/StoredRange.h"
 #include "startup/GameControl.h"
 #include "startup/VxGameControl.h"
@@ -11,7 +13,7 @@
 void DrillData::MakeData() {
   // The formulas read the highest drill level through this seam (the free-drill level).
   FormulaData::MaxDrillLvSource = [] { return DrillData::current ? DrillData::current->MaxLv() : 0; };
-  maxDrillLv.emplace("drill", "maxlv");
+  maxDrillLv.emplace(category, "maxlv");
   if (maxDrillLv->val() == 0) maxDrillLv->val(1);
   stored_range::Hold(*maxDrillLv, 1, FormulaData::DrillLvLimit);
   dataMadeCount.emplace("drill", "datamade");
@@ -100,6 +102,13 @@ void DrillData::SortingDataObject() {
     r->index.val(static_cast<int>(p));
     DataChange(r);
   }
+}
+
+int DrillData::LoadedMaxLv() const {
+  if (maxDrillLv) return MaxLv();
+  const DataSaveBinary* store = DataSaveBinary::current;
+  if (!store || !store->dataMade()) return 0;
+  return std::clamp(store->GetInt(StoreKey::Of(category, "maxlv").text), 0, FormulaData::MaxDrillLv);
 }
 
 void DrillData::MaxDrillLvChangeEvent(int val) { maxDrillLvUpEvent.Raise(val); }

@@ -39,6 +39,12 @@ int LvData::GetMergeCellCount() const {
   return cells + (ExtraCellPurchase && ExtraCellPurchase->val() ? 2 : 0);
 }
 
+int LvData::LevelOpeningCell(int cell) {
+  // Level L shows min(L + 3, 13) cells.
+  if (cell < 4) return 1;
+  return cell < FormulaData::MaxDrillCellWithoutNoPurchase ? cell - 2 : 0;
+}
+
 int LvData::MaxDrillCount() const { return std::min(level() + 1, FormulaData::MaxDrillCountField); }
 
 void LvData::SetExp() {

@@ -37,6 +37,8 @@ class LvData : public engine::Current<LvData> {
   // Adds the experience of a merge that made a drill of level `lv`.
   void AddExp(int lv);
   int GetMergeCellCount() const;
+  // The player level at which board cell c opens; 0 for a cell no level opens (the extra cells).
+  static int LevelOpeningCell(int cell);
   int MaxDrillCount() const;
   // The consequences of reaching level Lv from level `from`: cells, slots, the rewards of
   // every level above `from` up to Lv, the level-up panel.

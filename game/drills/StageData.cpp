@@ -1,6 +1,7 @@
 #include "drills/StageData.h"
 
 #include "engine/scene/Widgets.h"
+#include "text/Localize.h"
 #include "text/TextUnit.h"
 #include "ui/VxLabel.h"
 
@@ -51,6 +52,12 @@ std::string N1(double v) {
 std::string StageData::MultiplierText(double earingUp) { return " x" + N1(earingUp); }
 
 void StageData::MakeData() {
+  // The label's word follows the language at once.
+  language_ = Localize::LocalChangeEvent.Subscribe([this] {
+    earningStr.clear();
+    shownStage_ = -1;
+    if (_currentStage) LeftGoldSet();
+  });
   DigGold.emplace(category, "dig");
   _currentStage.emplace(category, "current");
   if (DigGold->val().Sign() < 0) {

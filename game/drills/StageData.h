@@ -3,6 +3,7 @@
 // reserve, the next stage begins and its earning multiplier applies to every drill.
 #include "balance/StageStaticData.h"
 #include "engine/core/Current.h"
+#include "engine/core/Event.h"
 #include "values/BigInt.h"
 #include "values/DataBase.h"
 #include "values/VxBigInt.h"
@@ -54,6 +55,7 @@ class StageData : public DataBase, public engine::Current<StageData> {
  private:
   int percent_ = 0;
   int shownStage_ = -1;
+  engine::Subscription language_;
   bool percentKnown_ = false;
   BigInt percentFrom_, percentTo_;
   std::string depthText_;

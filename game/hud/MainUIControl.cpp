@@ -2,7 +2,9 @@
 
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
+#include "text/Localize.h"
 #include "text/NumberFormat.h"
+#include "text/TextUnit.h"
 #include "ui/VxLabel.h"
 
 MainUIControl::MainUIControl() : engine::Behaviour("MainUIControl") {}
@@ -18,6 +20,15 @@ void MainUIControl::addEvent() {
   purse_.push_back(c.Fairystone->DataChangeEvent.Subscribe([this](int32_t v) {
     if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(static_cast<int64_t>(v)));
   }));
+  purse_.push_back(Localize::LocalChangeEvent.Subscribe([this] { ShowAll(); }));
+}
+
+void MainUIControl::ShowAll() {
+  if (!CurrencyData::current) return;
+  CurrencyData& c = *CurrencyData::current;
+  if (GoldLabel) GoldLabel->SetText(NumberFormat::ToMString(c.Gold->val().ToString()));
+  if (GemLabel) GemLabel->SetText(NumberFormat::ToMString(static_cast<int64_t>(c.Fairystone->val())));
+  SetGoldEarningLabel();
 }
 
 void MainUIControl::removeEvent() {
@@ -33,7 +44,10 @@ void MainUIControl::LateUpdate() {
 
 void MainUIControl::SetGoldEarningLabel() {
   if (!GoldEarningPerSecLabel || !DrillContainer::current) return;
-  GoldEarningPerSecLabel->SetText(DrillContainer::current->DrillEarnPerSec() + "/sec");
+  DrillContainer& field = *DrillContainer::current;
+  field.DrillEarnPerSec();  // the rules' figure moves the background
+  // The label tells the player the truth: what the drills really pay per second.
+  GoldEarningPerSecLabel->SetText(TextUnit::GetText(StringFileName::defaults, "perSec", {NumberFormat::ToMString(field.GoldPerSecond().ToString())}));
 }
 
 nlohmann::json MainUIControl::StateJson() const {

@@ -1,5 +1,6 @@
 #pragma once
 // The main display's numbers: gold, fairystone and the gold the working drills earn per second.
+// They are shown again when the language or the number notation changes.
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
@@ -25,6 +26,7 @@ class MainUIControl : public engine::Behaviour, public engine::Current<MainUICon
   nlohmann::json StateJson() const;
 
  private:
+  void ShowAll();
   engine::Subscriptions purse_;
   bool goldDirty_ = false;
 };

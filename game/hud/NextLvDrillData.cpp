@@ -31,7 +31,8 @@ void NextLvDrillData::SetDrillGauge() {
   percent_ = std::min(sum, 100.f);
   // "N1": one decimal, halves away from zero.
   double tenths = std::round(static_cast<double>(percent_) * 10.0) / 10.0;
-  if (PercentLabel) PercentLabel->SetText(fmt::format("Next {:.1f}%", tenths));
+  // Bound with its figure, so that a language change shows it again in the new language.
+  if (PercentLabel) PercentLabel->Bind(StringFileName::defaults, "nextPercent", {fmt::format("{:.1f}", tenths)});
   if (NextLvGauge) {
     NextLvGauge->minValue = 0;
     NextLvGauge->maxValue = 100;

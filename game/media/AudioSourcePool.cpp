@@ -9,8 +9,8 @@ namespace {
 
 engine::AudioDevice* Device() { return engine::App::current ? engine::App::current->audio : nullptr; }
 
-constexpr std::string_view kEffectNames[] = {"popup",     "drillDrop", "coinUp",    "startDrill", "merge",     "maxDrillLv1",
-                                             "ufo",       "speedUp",   "fiveTimes", "drillGift",  "goldReward"};
+constexpr std::string_view kEffectNames[] = {"popup", "drillDrop", "coinUp",    "startDrill", "merge",     "maxDrillLv1", "claim",
+                                             "deny",  "trash",     "ufo",       "speedUp",    "fiveTimes", "drillGift",   "goldReward"};
 static_assert(std::size(kEffectNames) == kSfxEffectCount);
 constexpr std::string_view kMusicNames[] = {"none", "field", "boss", "train", "ranking", "loadOfPain", "pvp", "loadOfGlory"};
 
@@ -44,8 +44,9 @@ AudioSourcePool::~AudioSourcePool() {
   sfxLock.fill(false);
 }
 
-bool AudioSourcePool::SfxOff() { return GameData::current && GameData::current->sfxOff; }
-bool AudioSourcePool::MusicOff() { return GameData::current && GameData::current->musicOff; }
+// Before the game data exist (the loading scene), sound is on.
+bool AudioSourcePool::SfxOff() { return GameData::current && GameData::current->sfxOff && GameData::current->sfxOff->val(); }
+bool AudioSourcePool::MusicOff() { return GameData::current && GameData::current->musicOff && GameData::current->musicOff->val(); }
 
 bool AudioSourcePool::musicPlaying() const {
   engine::AudioDevice* dev = Device();

@@ -69,10 +69,16 @@ void RemoveStaleTemporaries(const fs::path& file) {
   std::error_code ec;
   const std::string prefixes[] = {file.filename().string() + ".tmp",
                                   file.filename().string() + std::string(DataSaveBinary::kBackupSuffix) + ".tmp"};
+  const std::string importPrefix = file.filename().string() + std::string(DataSaveBinary::kBeforeImportInfix);
   for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
     std::string name = entry.path().filename().string();
-    for (const auto& prefix : prefixes) {
-      if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    // The backup an import was writing: "data.bin.before-import-<time>.tmp<pid>".
+    std::string importTmp;
+    if (name.compare(0, importPrefix.size(), importPrefix) == 0) {
+      if (auto at = name.rfind(".tmp"); at != std::string::npos) importTmp = name.substr(0, at + 4);
+    }
+    for (const auto& prefix : {prefixes[0], prefixes[1], importTmp}) {
+      if (prefix.empty() || name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
       std::string digits = name.substr(prefix.size());
       if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
       pid_t pid = static_cast<pid_t>(std::stol(digits));
@@ -317,6 +323,10 @@ DataSaveBinary::SaveResult DataSaveBinary::SaveData() {
     engine::log::Info("jsonString : {0}", c.jsonString);
   }
   if (binaryData.Empty()) return SaveResult::NothingToSave;
+  if (replaced_) {
+    engine::log::Warning("save refused: {0} was replaced by an imported save", filePath);
+    return SaveResult::Blocked;
+  }
   if (!_dataMade || load_.savingBlocked) {
     engine::log::Error("save refused: {0}", _dataMade ? "the damaged save file is still in place" : "the store is not loaded");
     return SaveResult::Blocked;
@@ -330,6 +340,48 @@ DataSaveBinary::SaveResult DataSaveBinary::SaveData() {
     NoteWrite(false);
     return SaveResult::Failed;
   }
+}
+
+DataSaveBinary::ReplaceResult DataSaveBinary::ReplaceWith(const BinaryData& record, std::string* keptAs) {
+  if (!_dataMade || load_.savingBlocked || replaced_) {
+    engine::log::Error("import refused: {0}", replaced_ ? "the save was replaced already" : "the save file cannot be replaced");
+    return ReplaceResult::Blocked;
+  }
+  const fs::path path = FileSystem::pathForDocumentsFile(kFileName);
+  std::string current, incoming;
+  try {
+    current = SaveFileFormat::EncodeFile(binaryData, AES::aesKey());
+    incoming = SaveFileFormat::EncodeFile(record, AES::aesKey());
+  } catch (const std::exception& e) {
+    engine::log::Error("import failed, nothing changed: {0}", e.what());
+    return ReplaceResult::Failed;
+  }
+  // The game as it is now, under a name of its own that no later save turns over.
+  fs::path backup;
+  for (int n = 1; n < 100; ++n) {
+    backup = WithSuffix(path, std::string(kBeforeImportInfix) + UtcStamp() + (n > 1 ? "-" + std::to_string(n) : ""));
+    if (!Exists(backup)) break;
+  }
+  try {
+    engine::WriteFileAtomic(backup, current);
+  } catch (const std::exception& e) {
+    engine::log::Error("import failed, nothing changed: cannot keep the current game as {0}: {1}", backup.string(), e.what());
+    return ReplaceResult::Failed;
+  }
+  try {
+    std::function<void()> keepBackup;
+    if (haveGoodFile_ && !backupBlocked_) keepBackup = [this, &path] { KeepBackup(path); };
+    engine::WriteFileAtomic(path, incoming, keepBackup);
+  } catch (const std::exception& e) {
+    engine::log::Error("import failed, {0} is unchanged: {1}", filePath, e.what());
+    return ReplaceResult::Failed;
+  }
+  lastGoodFile_ = std::move(incoming);
+  haveGoodFile_ = true;
+  replaced_ = true;
+  engine::log::Info("{0} replaced by an imported save; the game before it is kept as {1}", filePath, backup.string());
+  if (keptAs) *keptAs = backup.string();
+  return ReplaceResult::Replaced;
 }
 
 void DataSaveBinary::OnApplicationPause(bool paused) {
@@ -360,5 +412,6 @@ nlohmann::json DataSaveBinary::StateJson() const {
       {"restoredFromBackup", load_.restoredFromBackup},
       {"savingBlocked", load_.savingBlocked},
       {"saveFailing", saveFailing_},
+      {"replaced", replaced_},
   };
 }

@@ -99,6 +99,20 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   // Writes binaryData to the named document file; failures are thrown, memory is unchanged.
   void SetData(std::string_view fileName);
 
+  // An imported save replaces the game: the record in memory is kept first as
+  // "data.bin.before-import-<UTC time>", then "data.bin" is replaced (atomically, so a crash
+  // leaves the old game or the new one, whole). From then on this store saves nothing: the
+  // game must start again from the new file (the running scene would write the old game back).
+  static constexpr std::string_view kBeforeImportInfix = ".before-import-";
+  enum class ReplaceResult {
+    Replaced,
+    Blocked,  // not loaded, or a damaged save is still in place (it must not be overwritten)
+    Failed,   // the backup or the new file could not be written (logged); nothing changed
+  };
+  ReplaceResult ReplaceWith(const BinaryData& record, std::string* keptAs = nullptr);
+  // The save was replaced this run.
+  bool replaced() const { return replaced_; }
+
   // Engine seam.
   void OnApplicationPause(bool paused);
   void OnApplicationQuit();
@@ -138,6 +152,7 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   // A damaged backup could not be moved aside: never replace it.
   bool backupBlocked_ = false;
   bool saveFailing_ = false;
+  bool replaced_ = false;
   bool failureUnreported_ = false;
   std::function<void()> saveFailedHook_;
 };

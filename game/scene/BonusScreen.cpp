@@ -36,12 +36,11 @@ constexpr Vec2 kUfoStart{-120, kUfoY};
 constexpr Vec2 kUfoEnd{840, kUfoY};
 constexpr Vec2 kUfoSize{144, 96};
 
-std::string Text(const char* key) { return TextUnit::GetText(StringFileName::defaults, key); }
-
-VxLabel* Explain(Node* box, const char* name, const std::string& text, Vec2 pos) {
-  VxLabel* l = Label(box, name, 28, {480, 90}, pos, {.colour = kInk, .outline = false, .bold = false});
+// A text of a few lines on the cream panel, following the language.
+VxLabel* Explain(Node* box, const char* name, const char* key, Vec2 pos, std::vector<TextUnit::Param> params = {}) {
+  VxLabel* l = Label(box, name, 28, {480, 120}, pos, {.colour = kInk, .outline = false, .bold = false});
   l->wrap = true;
-  l->SetText(text);
+  l->Bind(StringFileName::defaults, key, std::move(params));
   return l;
 }
 
@@ -52,8 +51,8 @@ struct GrantButtons {
 GrantButtons AddGrantButtons(Node* box, float y, std::function<void()> ad, std::function<void()> fairystone) {
   GrantButtons out;
   auto* adBtn = TapButton(box, "ad", "art/button_yellow.svg", {250, 96}, {-132, y}, std::move(ad));
-  auto* adIcon = Picture(adBtn, "icon", "art/icon_ad.svg", {58, 58}, {-82, -3});
-  Label(adBtn, "label", 24, {164, 60}, {34, -3})->SetText(Text("adShow"));
+  auto* adIcon = Picture(adBtn, "icon", "art/icon_ad.svg", {50, 50}, {-88, -3});
+  Label(adBtn, "label", 24, {180, 60}, {32, -3}, TextKey{"adShow"});
   out.ad = {adBtn, adIcon};
   auto* gemBtn = TapButton(box, "fairystone", "art/button_blue.svg", {250, 96}, {132, y}, std::move(fairystone));
   auto* gem = Picture(gemBtn, "gem", "art/gem.svg", {58, 58}, {-40, -3});
@@ -66,17 +65,15 @@ GrantButtons AddGrantButtons(Node* box, float y, std::function<void()> ad, std::
 
 void BuildDoubleSpeed(Node* root, Node* bar, std::vector<UIPanelBack*>& panels) {
   auto* panel = root->Add<DoubleSpeedControl>();
-  PanelFrame f = MakeFrame(panel, {580, 720}, {360, 620}, Text("doubleSpeedTitle"));
+  PanelFrame f = MakeFrame(panel, {580, 720}, {360, 620}, TextKey{"doubleSpeedTitle"});
   CloseCross(panel, f.box);
   Picture(f.box, "glow", "art/burst.svg", {300, 300}, {0, -130});
   Picture(f.box, "icon", "art/icon_speed.svg", {170, 170}, {0, -130});
   Picture(f.box, "mark", "art/mark_x2.svg", {110, 110}, {86, -70});
   panel->LeftTimeLabel = Label(f.box, "left", 48, {300, 64}, {0, 10}, {.colour = kGoldInk});
-  Explain(f.box, "explain",
-          TextUnit::GetText(StringFileName::defaults, "doubleSpeedExplain",
-                            {NumberFormat::getSecStringTimerType(FormulaData::DoubleSpeedDuration),
-                             NumberFormat::getSecStringTimerType(DoubleSpeedControl::kMaxLeftForGrant + FormulaData::DoubleSpeedDuration)}),
-          {0, 100});
+  Explain(f.box, "explain", "doubleSpeedExplain", {0, 100},
+          {NumberFormat::getSecStringTimerType(FormulaData::DoubleSpeedDuration),
+           NumberFormat::getSecStringTimerType(DoubleSpeedControl::kMaxLeftForGrant + FormulaData::DoubleSpeedDuration)});
   GrantButtons b = AddGrantButtons(f.box, 240, [panel] { panel->AdShowBtnClicked(); }, [panel] { panel->FairystoneUseBtnClicked(); });
   panel->AdImages = b.ad;
   panel->FairystoneImages = b.fairystone;
@@ -127,7 +124,7 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   five->SetActive(false);
 
   auto* panel = root->Add<UFORewardControl>();
-  PanelFrame f = MakeFrame(panel, {600, 720}, {360, 620}, Text("gold5Time"));
+  PanelFrame f = MakeFrame(panel, {600, 720}, {360, 620}, TextKey{"gold5Time"});
   panel->TitleLabel = f.title;
   f.title->fontSize = 32;  // the longer of the two titles fits the ribbon
   CloseCross(panel, f.box);
@@ -135,7 +132,7 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   panel->fiveTimesValue = "art/coin.svg";  // gold, "X5" under it
   panel->RewardImage = Picture(f.box, "reward", panel->fiveTimesValue, {190, 190}, {0, -110});
   panel->UnderImageText = Label(f.box, "under", 56, {200, 70}, {0, 20}, {.colour = kGoldInk});
-  Explain(f.box, "explain", Text("ufoExplain"), {0, 110});
+  Explain(f.box, "explain", "ufoExplain", {0, 110});
   GrantButtons b = AddGrantButtons(f.box, 240, [panel] { panel->AdShowBtnClicked(); }, [panel] { panel->FairystoneBtnClicked(); });
   panel->AdImages = b.ad;
   panel->Ufo = ufo;
@@ -151,7 +148,7 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
 void BuildGoldBox(Node* root, std::vector<UIPanelBack*>& panels) {
   root->Add<FreeDrillControl>();
   auto* panel = root->Add<FreeGoldBoxUIControl>();
-  PanelFrame f = MakeFrame(panel, {580, 680}, {360, 620}, Text("freeGoldTitle"));
+  PanelFrame f = MakeFrame(panel, {580, 680}, {360, 620}, TextKey{"freeGoldTitle"});
   panel->TitleLabel = f.title;
   CloseCross(panel, f.box);
   Picture(f.box, "glow", "art/burst.svg", {330, 330}, {0, -100});
@@ -159,10 +156,10 @@ void BuildGoldBox(Node* root, std::vector<UIPanelBack*>& panels) {
   auto* amount = Plate(f.box, "amount", {380, 76}, {0, 40}, Color::Rgb(0x24304f), 38);
   Picture(amount, "coin", "art/coin.svg", {56, 56}, {-150, 0});
   panel->GoldLabel = Label(amount, "gold", 44, {280, 64}, {20, 0}, {.colour = kGoldInk});
-  Explain(f.box, "explain", Text("goldBoxExplain"), {0, 125});
+  Explain(f.box, "explain", "goldBoxExplain", {0, 125});
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 104}, {0, 240}, [panel] { panel->AdBtnClicked(); });
   auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {64, 64}, {-110, -3});
-  Label(ad, "label", 32, {230, 70}, {30, -3})->SetText(Text("adShow"));
+  Label(ad, "label", 32, {230, 70}, {30, -3}, TextKey{"adShow"});
   panel->AdImages = {ad, icon};
   panels.push_back(panel);
 }

@@ -56,6 +56,7 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/burst.svg", {190, 190}},         {"art/exp_orb.svg", {44, 44}},          {"art/arrow_work.svg", {40, 40}},
       {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
+      {"art/icon_upgrade.svg", {96, 96}},    {"art/icon_achievement.svg", {96, 96}}, {"art/badge.svg", {32, 32}},
       {"art/icon_speed.svg", {96, 96}},      {"art/mark_x2.svg", {46, 46}},          {"art/ufo.svg", {144, 96}},
       {"art/ufo_trail.svg", {150, 60}},     {"art/gold_rush_band.svg", {720, 90}}, {"art/gold_rush_side.svg", {90, 320}},
   };
@@ -63,8 +64,8 @@ std::vector<engine::AssetRequest> GameAssets() {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {96, 120}});
   }
-  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "ufo", "speedUp", "fiveTimes",
-                            "drillGift", "goldReward", "field"}) {
+  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "claim", "deny", "trash", "ufo",
+                            "speedUp", "fiveTimes", "drillGift", "goldReward", "field"}) {
     assets.push_back({std::string("sounds/") + sound + ".wav", {}});
   }
   return assets;

@@ -2,9 +2,14 @@
 
 #include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
+#include "bonus/AchievementData.h"
+#include "bonus/AchievementUIControl.h"
+#include "bonus/OthersData.h"
+#include "bonus/OthersUIControl.h"
 #include "bonus/DoubleSpeedControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/RestTimeReward.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "bonus/UFOControl.h"
 #include "bonus/UFORewardControl.h"
@@ -17,13 +22,19 @@
 #include "hud/MainUIControl.h"
 #include "hud/NextLvDrillData.h"
 #include "media/AudioSourcePool.h"
+#include "net/TamperReportSender.h"
+#include "net/TimeStamp.h"
+#include "net/WebAccess.h"
 #include "persistence/DataSaveBinary.h"
+#include "persistence/DataSaveJson.h"
+#include "persistence/SaveData.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
 #include "shop/FreeDrillControl.h"
 #include "shop/FreeGoldBoxUIControl.h"
 #include "shop/MultiDrillPurchaseControl.h"
+#include "settings/SettingsControl.h"
 #include "startup/GameTimer.h"
 #include "startup/LoadingSceneControl.h"
 #include "startup/MainController.h"
@@ -57,6 +68,12 @@ json Shop() {
   return With(Part<DrillStoreData>(), {{{"freeDrillLv", panel ? panel->FreeDrillLv : -1}}});
 }
 
+// The document store (its categories) and the JSON store beside the save.
+json Documents() {
+  const DataSaveJson* jsonStore = DataSaveJson::current;
+  return {{"saveData", Part<SaveData>()}, {"saveFile", jsonStore ? json(jsonStore->StateJson()) : json()}};
+}
+
 struct Entry {
   const char* key;
   json (*part)();
@@ -70,6 +87,7 @@ constexpr Entry kGameState[] = {
     {"board", [] { return With(Part<MergeControl>(), {Part<DrillData>(), Part<NextLvDrillData>()}); }},
     {"field", [] { return With(Part<DrillContainer>(), {Part<MainUIControl>()}); }},
     {"save", Part<DataSaveBinary>},
+    {"documents", Documents},
     {"clock", Part<GameTimer>},
     {"started", [] { return MainController::current ? MainController::current->StateJson() : json(false); }},
     {"panels", Part<UIPanelControl>},
@@ -84,6 +102,15 @@ constexpr Entry kGameState[] = {
     {"maxDrillPanel", Part<MaxDrillUpEffectUIControl>},
     {"levelUpPanel", Part<LvUpEffectUIControl>},
     {"stageUpPanel", Part<StageUpEffectUIControl>},
+    {"upgrades", Part<OthersData>},
+    {"upgradePanel", Part<OthersUIControl>},
+    {"achievements", Part<AchievementData>},
+    {"achievementPanel", Part<AchievementUIControl>},
+    {"settings", Part<SettingsControl>},
+    {"web", Part<WebAccess>},
+    {"timeStamp", Part<TimeStamp>},
+    {"restTime", Part<RestTimeReward>},
+    {"reports", Part<TamperReportSender>},
     {"doubleSpeed", Part<DoubleSpeedControl>},
     {"ufo", Part<UFOControl>},
     {"ufoReward", Part<UFORewardControl>},

@@ -4,9 +4,16 @@
 #include "balance/LvStaticData.h"
 #include "balance/StageStaticData.h"
 #include "board/MergeControl.h"
+#include "bonus/AchievementData.h"
+#include "bonus/AchievementUIControl.h"
 #include "bonus/DoubleSpeedControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
+#include "bonus/MilestoneGate.h"
+#include "bonus/OthersUIControl.h"
+#include "bonus/OthersData.h"
+#include "bonus/OthersStaticData.h"
+#include "bonus/RestTimeReward.h"
 #include "bonus/StageUpEffectUIControl.h"
 #include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
@@ -32,6 +39,7 @@ namespace {
 void WireStartup(MainController& controller) {
   controller.makeDataOrder = {
       {"DrillStaticData", [] { DrillStaticData::current->MakeData(); }},
+      {"AchievementData", [] { AchievementData::current->MakeData(); }},
       {"StageStaticData", [] { StageStaticData::current->MakeData(); }},
       {"LvStaticData", [] { LvStaticData::current->MakeData(); }},
       {"StageData", [] { StageData::current->MakeData(); }},
@@ -40,10 +48,14 @@ void WireStartup(MainController& controller) {
       {"DrillStoreData", [] { DrillStoreData::current->MakeData(); }},
       {"DoubleSpeedControl", [] { DoubleSpeedControl::current->MakeData(); }},
       {"LvData", [] { LvData::current->MakeData(); }},
+      {"RestTimeReward", [] { RestTimeReward::current->MakeData(); }},
       {"FreeDrillControl", [] { FreeDrillControl::current->MakeData(); }},
       {"DrillBuyControl", [] { DrillBuyControl::current->MakeData(); }},
+      {"OthersStaticData", [] { OthersStaticData::current->MakeData(); }},
+      {"OthersData", [] { OthersData::current->MakeData(); }},
   };
-  controller.afterMakeData = {[] { MainUIControl::current->addEvent(); }};
+  // The badge shows at once when a quest was left claimable in the last session.
+  controller.afterMakeData = {[] { MainUIControl::current->addEvent(); }, [] { AchievementUIControl::current->CheckBadge(); }};
   controller.setDrills = {[] { MergeControl::current->SetDrillDatas(); }};
   // Once every component is made (the discount included), the strip shows today's prices.
   controller.afterSetDrills = {[] { DrillBuyControl::current->RefreshPrices(); }};
@@ -55,6 +67,7 @@ void WireEvents() {
   drills.maxDrillLvUpEvent.Add([](int) { NextLvDrillData::current->SetDrillGauge(); });
   drills.maxDrillLvUpEvent.Add([](int) { DrillBuyControl::current->NewBtnActive(); });
   drills.maxDrillLvUpEvent.Add([](int lv) { MaxDrillUpEffectUIControl::current->Show(lv); });
+  drills.maxDrillLvUpEvent.Add([](int lv) { AchievementData::current->MaxDrillLvChanged(lv); });
 
   LvData& level = *LvData::current;
   level.lvChangeEvent.Add([](int) { MergeControl::current->SetCellCount(); });
@@ -69,6 +82,28 @@ void WireEvents() {
   DrillStoreData& store = *DrillStoreData::current;
   store.freeDrillCheckEvent.Add([](bool due) { DrillStoreControl::current->FreeDrillCheck(due); });
   store.multiDrillOfferEvent.Add([](int lv, int count) { MultiDrillPurchaseControl::current->Show(lv, count); });
+
+  // Quests count gold purchases and merges only; a claimable quest lights the badge.
+  AchievementData& quests = *AchievementData::current;
+  store.goldPurchaseEvent.Add([](int lv) { AchievementData::current->AddDataValue(lv, 1); });
+  MergeControl::current->mergeEvent.Add([](int lv) { AchievementData::current->AddDataValue(lv, 1); });
+  quests.claimableEvent.Add([] { AchievementUIControl::current->CheckBadge(); });
+  // AchievementUIControl::GemEffectShow stays unset until the fairystone burst exists.
+
+  // A new discount: the strip's prices at once (the shop's cells take theirs when they fill).
+  OthersData::current->SaleLvChangeEvent.Add([](int) { DrillBuyControl::current->RefreshPrices(); });
+
+  // Celebrations wait for the panels a player opens from the bottom bar.
+  MilestoneGate::PlayerPanelOpen = [] {
+    for (const UIPanelBack* p : {static_cast<UIPanelBack*>(DrillStoreControl::current.get()), static_cast<UIPanelBack*>(OthersUIControl::current.get()),
+                                 static_cast<UIPanelBack*>(AchievementUIControl::current.get())}) {
+      if (p && p->NowThisPanelShow) return true;
+    }
+    return false;
+  };
+
+  // The offline reward's cap is the rest-time upgrade's.
+  RestTimeReward::MaxRestTimeSource = [] { return OthersData::current ? std::optional<int>(OthersData::current->MaxRestTime()) : std::nullopt; };
 
   GameControl::current->AddToPurse = [](int fairystone, const BigInt& gold) {
     CurrencyData& purse = *CurrencyData::current;

@@ -19,12 +19,17 @@
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "persistence/DataSaveBinary.h"
+#include "persistence/DataSaveJson.h"
+#include "persistence/SaveData.h"
 #include "scene/BonusScreen.h"
 #include "scene/Component.h"
 #include "scene/GameState.h"
 #include "scene/GameWiring.h"
 #include "scene/NodeHelpers.h"
+#include "scene/ProgressScreen.h"
+#include "scene/RestTimeScreen.h"
 #include "ui/Layout.h"
+#include "scene/SettingsScreen.h"
 #include "scene/ShopScreen.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreData.h"
@@ -78,11 +83,13 @@ void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) 
   lv.ExpGauge = exp;
   lv.ExpGaugeText = Label(bar, "expText", 24, {190, 30}, {-160, 30});
   expTarget = exp;
-  Picture(bar, "coin", "art/coin.svg", {54, 54}, {-20, 0});
-  main.GoldLabel = Label(bar, "gold", 32, {170, 50}, {80, 0}, {.align = TextAlign::Left});
+  Picture(bar, "coin", "art/coin.svg", {54, 54}, {-32, 0});
+  // Room for the longest amount ("123.456ae", "1.23e45").
+  main.GoldLabel = Label(bar, "gold", 28, {172, 50}, {72, 0}, {.align = TextAlign::Left});
   main.GoldLabel->color = Color::Rgb(0xffe27a);
-  Picture(bar, "gem", "art/gem.svg", {54, 54}, {190, 0});
-  main.GemLabel = Label(bar, "gem", 32, {110, 50}, {272, 0}, {.align = TextAlign::Left});
+  Picture(bar, "gem", "art/gem.svg", {48, 48}, {184, 0});
+  // Narrower than the gold: the settings gear takes the right end.
+  main.GemLabel = Label(bar, "gem", 22, {88, 50}, {252, 0}, {.align = TextAlign::Left});
   main.GemLabel->color = Color::Rgb(0xffb8e6);
 }
 
@@ -142,7 +149,11 @@ void BuildBoard(Node* root, MergeControl*& board, NextLvDrillData& next, Node* e
   auto* back = Picture(root, "boardBack", "", {700, 472}, {360, 852});
   back->color = Color::Rgb(0x2b2f44);
   back->cornerRadius = 26;
-  for (int c = 0; c < FormulaData::MaxDrillCountCell; ++c) Picture(root, ("locked" + std::to_string(c)).c_str(), "art/cell_locked.svg", {124, 124}, CellPosition(c));
+  // Under every cell its locked look; a tap on it (the cell hidden) says when it opens.
+  for (int c = 0; c < FormulaData::MaxDrillCountCell; ++c) {
+    TapButton(root, "locked" + std::to_string(c), "art/cell_locked.svg", {124, 124}, CellPosition(c),
+              [c] { MergeControl::current->LockedCellTapped(c); });
+  }
 
   board = root->Add<MergeControl>();
   board->localPosition = kBoardCentre;
@@ -211,10 +222,14 @@ std::unique_ptr<Node> BuildGameScene() {
   // Its pause and quit saves come from SaveStoreHooks, made last.
   data->Add<Component<DataSaveBinary, false>>("DataSaveBinary");
   data->Add<Component<GameData>>("GameData");
+  // The document and JSON stores load and save their own files; no game feature uses them.
+  data->Add<SaveData>();
+  data->Add<DataSaveJson>();
   root->Add<VxMainControl>();
   auto* dev = root->Add<VxGameControl>();
   auto* gameControl = root->Add<GameControl>();
   root->Add<GameTimer>();
+  BuildNet(root.get());  // web access, the server clock, the report sender
   data->Add<Component<Localize>>("Localize");
   data->Add<Component<TextParser>>("TextParser");
   root->Add<AudioSourcePool>();
@@ -240,6 +255,8 @@ std::unique_ptr<Node> BuildGameScene() {
   board->ExpPos = expTarget;
   BuildBottomBar(root.get());
   ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
+  ProgressScene progress = BuildProgress(root.get(), data);  // upgrades and achievements
+  UIPanelBack* settings = BuildSettings(root.get());  // the gear in the top bar and its panel
   BonusScene bonus = BuildBonus(root.get());     // double speed, the UFO, free and gold boxes
 
   auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 1262});
@@ -248,9 +265,12 @@ std::unique_ptr<Node> BuildGameScene() {
   dev->devObjects.push_back(devLabel);
   gameControl->DevObjects.push_back(devLabel);
 
+  panels->panels.push_back(BuildRestTimePanel(root.get()));
   auto* popup = root->Add<PopUp>();
   panels->panels.push_back(popup);
   panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());
+  panels->panels.insert(panels->panels.end(), progress.panels.begin(), progress.panels.end());
+  panels->panels.push_back(settings);
   panels->panels.insert(panels->panels.end(), bonus.panels.begin(), bonus.panels.end());
   root->Add<VxToastMessage>();
   root->Add<Loading>();

@@ -58,4 +58,17 @@ engine::Button* CaptionButton(Node* parent, const std::string& name, const std::
   return b;
 }
 
+engine::Button* CaptionButton(Node* parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 pos, const TextKey& caption,
+                              std::function<void()> action) {
+  auto* b = TapButton(parent, name, sprite, size, pos, std::move(action));
+  Label(b, "label", 32, size, {0, -2}, caption);
+  return b;
+}
+
+VxLabel* Label(Node* parent, const std::string& name, float fontSize, Vec2 size, Vec2 pos, const TextKey& text, const TextStyle& style) {
+  VxLabel* l = Label(parent, name, fontSize, size, pos, style);
+  l->Bind(StringFileName::defaults, text.key);
+  return l;
+}
+
 }  // namespace scenes

@@ -22,6 +22,14 @@ struct TextStyle {
 };
 VxLabel* Label(engine::Node* parent, const std::string& name, float fontSize, engine::Vec2 size, engine::Vec2 pos, const TextStyle& style = {});
 
+// A text of the `defaults` string table by its key. A label bound to a key shows it again
+// whenever the language changes; a label given a text keeps that text.
+struct TextKey {
+  std::string key;
+};
+VxLabel* Label(engine::Node* parent, const std::string& name, float fontSize, engine::Vec2 size, engine::Vec2 pos, const TextKey& text,
+               const TextStyle& style = {});
+
 engine::Slider* Gauge(engine::Node* parent, const std::string& name, engine::Vec2 size, engine::Vec2 pos, engine::Color fill);
 
 // A button with its action; every button squashes and sounds by itself.
@@ -30,5 +38,7 @@ engine::Button* TapButton(engine::Node* parent, const std::string& name, const s
 // A pill button with a bold caption.
 engine::Button* CaptionButton(engine::Node* parent, const std::string& name, const std::string& sprite, engine::Vec2 size, engine::Vec2 pos,
                               const std::string& caption, std::function<void()> action);
+engine::Button* CaptionButton(engine::Node* parent, const std::string& name, const std::string& sprite, engine::Vec2 size, engine::Vec2 pos,
+                              const TextKey& caption, std::function<void()> action);
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include "scene/NodeHelpers.h"
 #include "ui/Layout.h"
+#include "text/TextUnit.h"
 #include "ui/UIAnimTween.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ PanelFrame MakeFrame(UIPanelBack* panel, Vec2 size, Vec2 centre, const std::stri
   VxLabel* t = nullptr;
   if (!title.empty()) {
     auto* ribbon = Plate(box, "ribbon", {size.x - 80, 78}, {0, -size.y * 0.5f + 62}, Color::Rgb(0x2f6fd6), 22);
-    t = Label(ribbon, "title", 40, {size.x - 160, 70}, {0, -2});
+    t = Label(ribbon, "title", 40, {size.x - 110, 70}, {0, -2});
     t->SetText(title);
   }
 
@@ -37,6 +38,13 @@ PanelFrame MakeFrame(UIPanelBack* panel, Vec2 size, Vec2 centre, const std::stri
   panel->tween->_ease = engine::Ease::OutBack;
   panel->tween->Snap(false);
   return {box, t};
+}
+
+PanelFrame MakeFrame(UIPanelBack* panel, Vec2 size, Vec2 centre, const TextKey& title) {
+  // A ribbon made for the key's text, then bound so that it follows the language.
+  PanelFrame f = MakeFrame(panel, size, centre, TextUnit::GetText(StringFileName::defaults, title.key));
+  if (f.title) f.title->Bind(StringFileName::defaults, title.key);
+  return f;
 }
 
 engine::Button* CloseCross(UIPanelBack* panel, engine::Image* box) {

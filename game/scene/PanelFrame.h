@@ -3,6 +3,7 @@
 // art with its title ribbon, and the scale tween that opens and closes it; and the close cross.
 #include "engine/scene/Widgets.h"
 #include "ui/UIPanelBack.h"
+#include "scene/NodeHelpers.h"
 #include "ui/VxLabel.h"
 
 #include <string>
@@ -14,7 +15,9 @@ struct PanelFrame {
   VxLabel* title;  // null without a title
 };
 
+// The title is a text as it is (empty: no ribbon), or a string-table key the title follows.
 PanelFrame MakeFrame(UIPanelBack* panel, engine::Vec2 size, engine::Vec2 centre, const std::string& title);
+PanelFrame MakeFrame(UIPanelBack* panel, engine::Vec2 size, engine::Vec2 centre, const TextKey& title);
 engine::Button* CloseCross(UIPanelBack* panel, engine::Image* box);
 
 }  // namespace scenes

@@ -39,8 +39,6 @@ constexpr Color kTitleInk = Color::Rgb(0x5a3a1a);
 constexpr Color kGoldInk = Color::Rgb(0xffe27a);
 constexpr Color kGemInk = Color::Rgb(0xffb8e6);
 
-std::string Text(const char* key) { return TextUnit::GetText(StringFileName::defaults, key); }
-
 // ---- the shop panel
 
 std::unique_ptr<DrillStoreCell> MakeStoreCell() {
@@ -78,8 +76,7 @@ std::unique_ptr<DrillStoreCell> MakeStoreCell() {
 
   auto* ad = TapButton(c, "ad", "art/button_yellow.svg", btnSize, btnPos, buy);
   auto* adIcon = Picture(ad, "icon", "art/icon_ad.svg", {62, 62}, {-96, -3});
-  auto* adText = Label(ad, "text", 30, {200, 60}, {28, -3});
-  adText->SetText(Text("freeDrill"));
+  Label(ad, "text", 30, {200, 60}, {28, -3}, TextKey{"freeDrill"});
   c->AdImages = {ad, adIcon};
 
   c->BtnObjects = {gold, gem, locked, ad};
@@ -95,8 +92,7 @@ DrillStoreControl* BuildShopPanel(Node* root) {
   auto* tab = f.box->Add<StoreToggleBtn>("tab", Vec2{300, 100});
   tab->localPosition = {0, -468};
   tab->BtnSprite = {"art/button_grey.svg", "art/button_yellow.svg"};
-  auto* tabText = Label(tab, "label", 40, {280, 80}, {0, -4});
-  tabText->SetText(Text("shop"));
+  auto* tabText = Label(tab, "label", 40, {280, 80}, {0, -4}, TextKey{"shop"});
   tab->BtnText = tabText;
   tab->TextShadow = tabText;
   tab->isOn = true;
@@ -105,9 +101,9 @@ DrillStoreControl* BuildShopPanel(Node* root) {
 
   auto* purse = Plate(f.box, "purse", {560, 64}, {0, -380}, Color::Rgb(0x24304f), 32);
   Picture(purse, "coin", "art/coin.svg", {48, 48}, {-240, 0});
-  panel->GoldLabel = Label(purse, "gold", 32, {200, 50}, {-110, 0}, {.colour = kGoldInk, .align = TextAlign::Left});
+  panel->GoldLabel = Label(purse, "gold", 30, {200, 50}, {-110, 0}, {.colour = kGoldInk, .align = TextAlign::Left});
   Picture(purse, "gem", "art/gem.svg", {48, 48}, {60, 0});
-  panel->GemLabel = Label(purse, "gem", 32, {160, 50}, {170, 0}, {.colour = kGemInk, .align = TextAlign::Left});
+  panel->GemLabel = Label(purse, "gem", 28, {160, 50}, {170, 0}, {.colour = kGemInk, .align = TextAlign::Left});
 
   auto* list = f.box->Add<engine::RecyclingList>("list", Vec2{600, 830});
   list->localPosition = {0, 85};
@@ -128,11 +124,11 @@ std::unique_ptr<DrillBuyBtn> MakeBuyButton() {
   auto* badge = Picture(b.get(), "badge", "art/level_badge.svg", {42, 42}, {54, -56});
   b->LevelLabel = Label(badge, "lv", 20, {42, 42}, {0, 1});
   auto* pill = Picture(b.get(), "pill", "art/button_green.svg", {156, 58}, {0, 52});
+  b->PillImage = pill;
   b->GoldImage = Picture(pill, "coin", "art/coin.svg", {34, 34}, {-52, -2});
   b->GoldAmountLabel = Label(pill, "price", 26, {110, 44}, {14, -2});
   auto* free = Picture(b.get(), "free", "art/button_yellow.svg", {156, 58}, {0, 52});
-  auto* freeLabel = Label(free, "text", 19, {104, 44}, {20, -2});
-  freeLabel->SetText(Text("freeDrill"));
+  Label(free, "text", 19, {104, 44}, {20, -2}, TextKey{"freeDrill"});
   b->freeText = free;
   b->adIcon = Picture(b.get(), "ad", "art/icon_ad.svg", {36, 36}, {-56, 52});
   b->adIcon->SetActive(false);
@@ -142,8 +138,7 @@ std::unique_ptr<DrillBuyBtn> MakeBuyButton() {
 
 DrillBuyControl* BuildBottomBar(Node* bar, DrillStoreControl* shop) {
   auto* shopBtn = TapButton(bar, "shop", "art/icon_shop.svg", {112, 112}, {-280, -14}, [shop] { shop->Show(); });
-  auto* shopText = Label(shopBtn, "label", 26, {140, 36}, {0, 70});
-  shopText->SetText(Text("shop"));
+  Label(shopBtn, "label", 26, {140, 36}, {0, 70}, TextKey{"shop"});
   shop->FreeDrillBadge = Picture(shopBtn, "badge", "art/badge.svg", {34, 34}, {42, -42});
 
   auto* view = bar->Add<engine::ScrollView>("buy", Vec2{180, 170});
@@ -171,21 +166,21 @@ DrillBuyControl* BuildBottomBar(Node* bar, DrillStoreControl* shop) {
 
 MultiDrillPurchaseControl* BuildMultiDrillPanel(Node* root) {
   auto* panel = root->Add<MultiDrillPurchaseControl>();
-  PanelFrame f = MakeFrame(panel, {580, 640}, {360, 620}, Text("freeDrill"));
+  PanelFrame f = MakeFrame(panel, {580, 640}, {360, 620}, TextKey{"freeDrill"});
   CloseCross(panel, f.box);
   Picture(f.box, "glow", "art/burst.svg", {300, 300}, {0, -40});
   panel->DrillImage = Picture(f.box, "drill", "", {220, 220}, {0, -40});
   panel->DrillCountLabel = Label(f.box, "count", 64, {200, 80}, {120, 60}, {.colour = kGoldInk});
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 110}, {0, 210}, [panel] { panel->AdShowBtnClicked(); });
   auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {66, 66}, {-110, -3});
-  Label(ad, "label", 32, {230, 70}, {30, -3})->SetText(Text("adShow"));
+  Label(ad, "label", 32, {230, 70}, {30, -3}, TextKey{"adShow"});
   panel->AdImages = {ad, icon};
   return panel;
 }
 
 MaxDrillUpEffectUIControl* BuildMaxDrillPanel(Node* root) {
   auto* panel = root->Add<MaxDrillUpEffectUIControl>();
-  PanelFrame f = MakeFrame(panel, {600, 760}, {360, 620}, Text("maxDrillTitle"));
+  PanelFrame f = MakeFrame(panel, {600, 760}, {360, 620}, TextKey{"maxDrillTitle"});
   panel->TitleLabel = f.title;
   const Vec2 c{0, -40};
   panel->Center = f.box->Add<Node>("center");
@@ -200,7 +195,7 @@ MaxDrillUpEffectUIControl* BuildMaxDrillPanel(Node* root) {
   panel->BeforeDrillImage2 = before2;
   panel->MaxDrillImage = Picture(f.box, "drill", "", {240, 240}, c);
   panel->DrillNameLabel = Label(f.box, "name", 30, {540, 56}, {0, 190}, {.colour = kTitleInk, .outline = false});
-  panel->CloseBtnObject = CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 290}, Text("close"), [panel] { panel->HideUI(); });
+  panel->CloseBtnObject = CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 290}, TextKey{"close"}, [panel] { panel->HideUI(); });
   burst->SetActive(false);
   panel->CloseBtnObject->SetActive(false);
   return panel;
@@ -208,7 +203,7 @@ MaxDrillUpEffectUIControl* BuildMaxDrillPanel(Node* root) {
 
 LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
   auto* panel = root->Add<LvUpEffectUIControl>();
-  PanelFrame f = MakeFrame(panel, {620, 700}, {360, 620}, Text("lvUpTitle"));
+  PanelFrame f = MakeFrame(panel, {620, 700}, {360, 620}, TextKey{"lvUpTitle"});
   Picture(f.box, "glow", "art/burst.svg", {300, 300}, {0, -130});
   auto* badge = Picture(f.box, "badge", "art/level_badge.svg", {170, 170}, {0, -130});
   panel->LvLabel = Label(badge, "level", 72, {170, 170}, {0, 4});
@@ -224,7 +219,7 @@ LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
     slot->SetActive(false);
     panel->effectObjects.push_back(slot);
   }
-  CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 250}, TextUnit::OK(), [panel] { panel->HideUI(); });
+  CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 250}, TextKey{"ok"}, [panel] { panel->HideUI(); });
 
   // The closing flight to the top bar, over the panel.
   for (int i = 0; i < 10; ++i) {
@@ -245,12 +240,12 @@ LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
 
 StageUpEffectUIControl* BuildStageUpPanel(Node* root) {
   auto* panel = root->Add<StageUpEffectUIControl>();
-  PanelFrame f = MakeFrame(panel, {580, 520}, {360, 600}, Text("newStageTitle"));
+  PanelFrame f = MakeFrame(panel, {580, 520}, {360, 600}, TextKey{"newStageTitle"});
   Picture(f.box, "glow", "art/burst.svg", {280, 280}, {0, -10});
-  Label(f.box, "caption", 36, {500, 50}, {0, -80}, {.colour = kTitleInk, .outline = false})->SetText(Text("earningUp"));
+  Label(f.box, "caption", 36, {500, 50}, {0, -80}, TextKey{"earningUp"}, {.colour = kTitleInk, .outline = false});
   Picture(f.box, "coin", "art/coin.svg", {90, 90}, {-150, 10});
   panel->EarningUpLabel = Label(f.box, "value", 72, {320, 100}, {40, 10}, {.colour = kGoldInk});
-  CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 160}, TextUnit::OK(), [panel] { panel->HideUI(); });
+  CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 160}, TextKey{"ok"}, [panel] { panel->HideUI(); });
   return panel;
 }
 

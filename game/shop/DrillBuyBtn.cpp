@@ -6,6 +6,7 @@
 #include "board/MergeControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillImageContainer.h"
+#include "engine/scene/Tweens.h"
 #include "media/AudioSourcePool.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
@@ -76,6 +77,18 @@ void DrillBuyBtn::setDisable(bool ok) {
   if (DrillImage) DrillImage->color = tint;
   if (GoldAmountLabel) GoldAmountLabel->color.a = tint.a;
   if (GoldImage) GoldImage->color = tint;
+  if (PillImage) PillImage->color = tint;
+}
+
+void DrillBuyBtn::Refuse() {
+  if (!DrillImage) return;
+  // The drill shakes on the button (the strip places the button itself); a shake cut short by
+  // the next one would leave it off its place.
+  if (refuse_.core()) DrillImage->localPosition = drillRest_;
+  refuse_.Kill();
+  drillRest_ = DrillImage->localPosition;
+  refuse_ = engine::tweens::ShakePosition(DrillImage, 0.3, {10, 0}, 24, 0, false, true);
+  AudioSourcePool::AudioPlay(SfxEffect::deny);
 }
 
 void DrillBuyBtn::SetFree(bool free) {
@@ -108,7 +121,10 @@ void DrillBuyBtn::BuyBtnClicked() {
   DrillStoreData* store = DrillStoreData::current;
   if (!store) return;
   price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
-  if (!store->BuyWithGold(L, price, false)) return;  // a quick-buy drill comes without a box
+  if (!store->BuyWithGold(L, price, false)) {  // a quick-buy drill comes without a box
+    if (CurrencyData* purse = CurrencyData::current; purse && purse->Gold->val() < price) Refuse();
+    return;
+  }
   RefreshPrice();
   // The tutorial hears about the purchase here once it exists.
 }

@@ -5,6 +5,7 @@
 // through the purchase checks.
 #include "balance/DrillStatic.h"
 #include "engine/core/Event.h"
+#include "engine/core/Tween.h"
 #include "engine/scene/Widgets.h"
 #include "values/BigInt.h"
 #include "values/SecureInt.h"
@@ -32,6 +33,7 @@ class DrillBuyBtn : public engine::Button {
   engine::Node* adIcon = nullptr;
   engine::Node* freeText = nullptr;
   engine::Image* GoldImage = nullptr;
+  engine::Image* PillImage = nullptr;  // the price pill, dimmed with the rest
   engine::Image* BackImage = this;
   bool isFree = false;
   bool isDisable = false;
@@ -49,6 +51,10 @@ class DrillBuyBtn : public engine::Button {
   void GoldCheckEvent(const BigInt& gold);
   void PurchaseCountCheckEvent(int val, int drillLv);
   void setDisable(bool ok);
+  // A purchase the purse cannot pay: a short shake and the refusal sound.
+  void Refuse();
+  engine::Tween refuse_;
+  engine::Vec2 drillRest_;
   void Refresh();
   std::optional<SecureInt> __drillLv;
   engine::Subscriptions events_;

@@ -5,6 +5,7 @@
 #include "drills/DrillData.h"
 #include "engine/core/Log.h"
 #include "shop/DrillBuyBtn.h"
+#include "text/Localize.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ DrillBuyControl::DrillBuyControl() : engine::Behaviour("DrillBuyControl") {}
 nlohmann::json DrillBuyControl::StateJson() const {
   nlohmann::json buttons = nlohmann::json::array();
   for (DrillBuyBtn* b : buyBtns) {
-    buttons.push_back({{"level", b->_drillLv()},
+    buttons.push_back({{"node", b->Path()},
+                       {"level", b->_drillLv()},
                        {"price", b->price.ToString()},
                        {"priceText", b->GoldAmountLabel ? b->GoldAmountLabel->GetText() : ""},
                        {"free", b->isFree},
@@ -64,6 +66,8 @@ DrillBuyBtn* DrillBuyControl::AddButton() {
 }
 
 void DrillBuyControl::MakeData() {
+  // The prices follow the number notation (and the language) at once.
+  language_ = Localize::LocalChangeEvent.Subscribe([this] { RefreshPrices(); });
   int m = DrillData::current ? DrillData::current->MaxLv() : 1;
   int b = FirstLevel(m);
   int n = ButtonCount(m);

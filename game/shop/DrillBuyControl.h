@@ -4,6 +4,7 @@
 // a snapping vertical scroll view (lowest level at the bottom). It grows, never shrinks, as the
 // highest drill rises. Drills bought here enter the board without a box.
 #include "engine/core/Current.h"
+#include "engine/core/Event.h"
 #include "engine/core/Tween.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ScrollView.h"
@@ -57,4 +58,5 @@ class DrillBuyControl : public engine::Behaviour, public engine::Current<DrillBu
   DrillBuyBtn* AddButton();
   void Layout();
   engine::Tween page_;
+  engine::Subscription language_;
 };

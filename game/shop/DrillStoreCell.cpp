@@ -7,6 +7,7 @@
 #include "drills/CurrencyData.h"
 #include "drills/DrillData.h"
 #include "drills/DrillImageContainer.h"
+#include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "shop/DrillBuyControl.h"
@@ -87,12 +88,12 @@ void DrillStoreCell::SetData(const DrillStatic& data) {
     DrillNameLabel->SetText("?????");
     earn = "?????";
   }
-  DrillEarnLabel->SetText(earn + "/sec");
+  DrillEarnLabel->SetText(TextUnit::GetText(StringFileName::defaults, "perSec", {earn}));
 
   int p = FormulaData::DrillSalePercent();
   if (SaleObject) {
     SaleObject->SetActive(p > 0);
-    if (p > 0) SaleLabel->SetText(std::to_string(p) + "% off");
+    if (p > 0) SaleLabel->SetText(TextUnit::GetText(StringFileName::defaults, "percentOff", {static_cast<long long>(p)}));
   }
 
   addEvent();
@@ -149,6 +150,24 @@ void DrillStoreCell::SetAdLook(bool online) {
   for (engine::Image* img : AdImages) Tint(img, !online);
 }
 
+const engine::Node* DrillStoreCell::ShownButton() const {
+  for (const engine::Node* b : BtnObjects) {
+    if (b && b->activeSelf()) return b;
+  }
+  return nullptr;
+}
+
+void DrillStoreCell::Refuse(engine::Node* button) {
+  if (!button) return;
+  // A shake cut short by the next one would leave the button off its place.
+  if (refuse_.core() && refuseTarget_) refuseTarget_->localPosition = refuseRest_;
+  refuse_.Kill();
+  refuseTarget_ = button;
+  refuseRest_ = button->localPosition;
+  refuse_ = engine::tweens::ShakePosition(button, 0.3, {10, 0}, 24, 0, false, true);
+  AudioSourcePool::AudioPlay(SfxEffect::deny);
+}
+
 void DrillStoreCell::PurchaseBtnClicked() {
   AudioSourcePool::AudioPlay(SfxEffect::popup);
   const int L = _drillLv();
@@ -172,13 +191,18 @@ void DrillStoreCell::PurchaseBtnClicked() {
       }
       return;
     case Stat::fairystone:
-      if (purse->Fairystone->val() >= fairystoneAmount && board->CanNewMergeObject() && board->NewMergeObejct(L, true)) {
-        purse->Fairystone->AddValue(-fairystoneAmount);
+      if (purse->Fairystone->val() < fairystoneAmount) {
+        Refuse(BtnObjects[static_cast<size_t>(Stat::fairystone)]);
+        return;
       }
+      if (board->CanNewMergeObject() && board->NewMergeObejct(L, true)) purse->Fairystone->AddValue(-fairystoneAmount);
       return;
     case Stat::gold: {
       price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
-      if (!store->BuyWithGold(L, price, true)) return;
+      if (!store->BuyWithGold(L, price, true)) {
+        if (purse->Gold->val() < price) Refuse(BtnObjects[static_cast<size_t>(Stat::gold)]);
+        return;
+      }
       price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
       GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
       // The gold change above tested the old price; test the new one.

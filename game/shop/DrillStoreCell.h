@@ -5,6 +5,7 @@
 // levels, and a black silhouette with "?????" for levels not yet reached.
 #include "balance/DrillStatic.h"
 #include "engine/core/Event.h"
+#include "engine/core/Tween.h"
 #include "engine/scene/Node.h"
 #include "values/BigInt.h"
 #include "values/SecureInt.h"
@@ -54,6 +55,8 @@ class DrillStoreCell : public engine::Node {
   int _drillLv() const { return __drillLv ? __drillLv->val() : 0; }
   void SetData(const DrillStatic& data);
   void PurchaseBtnClicked();
+  // The buy button on show (its kind's), or null.
+  const engine::Node* ShownButton() const;
 
   // Static: the kind of a level's cell for the highest level m and the free-drill offer.
   static Stat KindFor(int L, int m, int freeDrillLv);
@@ -66,6 +69,11 @@ class DrillStoreCell : public engine::Node {
   void setDisable(bool ok);
   void setDisableF(bool ok);
   void SetAdLook(bool online);
+  // A purchase the purse cannot pay: the button shakes and the refusal sounds.
+  void Refuse(engine::Node* button);
+  engine::Tween refuse_;
+  engine::Node* refuseTarget_ = nullptr;
+  engine::Vec2 refuseRest_;
   void Tint(engine::Image* image, bool disabled);
   void Tint(VxLabel* label, bool disabled);
   std::optional<SecureInt> __drillLv;

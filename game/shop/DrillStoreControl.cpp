@@ -10,19 +10,34 @@
 #include "shop/DrillStoreCell.h"
 #include "shop/DrillStoreData.h"
 #include "startup/GameTimer.h"
+#include "text/Localize.h"
 #include "text/NumberFormat.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
 
-DrillStoreControl::DrillStoreControl() : UIPanelBack("shopPanel") {}
+DrillStoreControl::DrillStoreControl() : UIPanelBack("shopPanel") {
+  // Names, earnings and prices follow the language and the number notation at once, open or not.
+  language_ = Localize::LocalChangeEvent.Subscribe([this] {
+    if (CurrencyData::current && CurrencyData::current->Gold) {
+      SetGold(CurrencyData::current->Gold->val());
+      SetGem(CurrencyData::current->Fairystone->val());
+    }
+    if (!scroller || !DrillStaticData::current) return;
+    float position = scroller->scrollPosition();
+    scroller->ReloadData();
+    scroller->SetScrollPosition(position);
+  });
+}
 
 nlohmann::json DrillStoreControl::StateJson() const {
   nlohmann::json cells = nlohmann::json::array();
   if (scroller) {
     for (auto [index, node] : scroller->VisibleCells()) {
       auto* cell = static_cast<DrillStoreCell*>(node);
+      const engine::Node* button = cell->ShownButton();
       nlohmann::json c = {{"node", cell->name()},
+                          {"button", button ? button->Path() : ""},
                           {"level", cell->_drillLv()},
                           {"kind", DrillStoreCell::KindName(cell->currentStat)},
                           {"name", cell->DrillNameLabel->GetText()},

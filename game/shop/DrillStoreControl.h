@@ -59,5 +59,6 @@ class DrillStoreControl : public UIPanelBack, public engine::RecyclingList::Data
   void SetGold(const BigInt& gold);
   void SetGem(int gem);
   engine::Subscriptions purse_;
+  engine::Subscription language_;
   engine::Scheduler::Id loadCall_ = 0;
 };

@@ -100,7 +100,7 @@ bool DrillStoreData::BuyWithGold(int lv, const BigInt& price, bool boxed) {
   CurrencyData* purse = CurrencyData::current;
   if (!board || !purse || purse->Gold->val() < price || !board->CanNewMergeObject()) return false;
   if (!board->NewMergeObejct(lv, boxed)) return false;
-  // The achievement counter of purchases joins here once achievements exist.
+  goldPurchaseEvent.Raise(lv);
   AddPurchaseCountForMultiDrill(lv);
   purse->Gold->AddValue(-price);
   AddPurchaseCount(lv);

@@ -33,6 +33,9 @@ class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
   // it or withdraws it); and a multi-drill offer earned, with its level and drill count.
   engine::Event<bool> freeDrillCheckEvent;
   engine::Event<int, int> multiDrillOfferEvent;
+  // A drill of this level was bought with gold (shop or quick-buy strip; never for fairystone
+  // and never a free drill): the achievements count it.
+  engine::Event<int> goldPurchaseEvent;
 
   // Element L − 1: gold purchases of level L ("d_s_datalv0" … "d_s_datalv59").
   std::vector<std::unique_ptr<VxSecureInt>> DrillPurchaseCounts;

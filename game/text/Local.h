@@ -1,6 +1,5 @@
 #pragma once
-// The languages of the string tables. The language in effect is always English; the others
-// select the branches of the number formats and can be stored as the player's choice.
+// The languages. The string tables have texts for the first five; the others read as English.
 #include "text/EnumParser.h"
 
 enum class Local {

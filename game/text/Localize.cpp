@@ -1,5 +1,6 @@
 #include "text/Localize.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> FontsSetting(std::string_view path, std::string_view fallback) {
+std::vector<std::string> FontsSetting(std::string_view path, std::vector<std::string> fallback) {
   const auto& doc = engine::Settings::Get().Document();
   std::vector<std::string> fonts;
   auto dot = path.find('.');
@@ -21,15 +22,14 @@ std::vector<std::string> FontsSetting(std::string_view path, std::string_view fa
       }
     }
   }
-  if (fonts.empty()) fonts.emplace_back(fallback);
-  return fonts;
+  return fonts.empty() ? fallback : fonts;
 }
 
 }  // namespace
 
 Localize::Localize()
-    : uFonts(FontsSetting("Localize.uFonts", "fonts/DejaVuSans.ttf")),
-      uFontsBold(FontsSetting("Localize.uFontsBold", "fonts/DejaVuSans-Bold.ttf")) {}
+    : uFonts(FontsSetting("Localize.uFonts", {"fonts/DejaVuSans.ttf", "fonts/wqy-microhei.ttc"})),
+      uFontsBold(FontsSetting("Localize.uFontsBold", {"fonts/DejaVuSans-Bold.ttf", "fonts/wqy-microhei.ttc"})) {}
 
 Local Localize::currentLocal() {
   auto& prefs = engine::Platform::Get().prefs();
@@ -37,14 +37,18 @@ Local Localize::currentLocal() {
   if (stored.empty()) {
     Local device = SystemLanguageIsKorean() ? Local::Korean : Local::English;
     prefs.SetString(currentLanKey, EnumParser::Name(device));
-  } else {
-    // A stored text that names no language is simply ignored: the result is the same.
-    bool ok = false;
-    (void)EnumParser::TryParse<Local>(stored, ok);
+    return device;
   }
-  // The texts and number formats are English whatever the player chose.
-  return Local::English;
+  bool ok = false;
+  Local chosen = EnumParser::TryParse<Local>(stored, ok);
+  // The string tables have five columns; any other choice (or a text that names no
+  // language) reads as English rather than as empty texts.
+  return ok && HasStringColumn(chosen) ? chosen : Local::English;
 }
+
+bool Localize::HasStringColumn(Local language) { return static_cast<int>(language) <= static_cast<int>(Local::ChineseTraditional); }
+
+bool Localize::UsesCjkFont(Local language) { return language != Local::English && HasStringColumn(language); }
 
 std::string_view Localize::LocaleKeyName(Local language) {
   return EnumParser::Name(static_cast<LocaleKey>(static_cast<int>(language)));
@@ -52,22 +56,30 @@ std::string_view Localize::LocaleKeyName(Local language) {
 
 std::string_view Localize::getLocaleKey() { return LocaleKeyName(currentLocal()); }
 
-const std::string& Localize::uFont() const {
+namespace {
+
+// The first font for the Latin languages, the second (when configured) for the others.
+const std::string& FontFor(const std::vector<std::string>& fonts, Local language) {
   static const std::string none;
-  (void)currentLocal();
-  return uFonts.empty() ? none : uFonts.front();
+  if (fonts.empty()) return none;
+  return Localize::UsesCjkFont(language) && fonts.size() > 1 ? fonts[1] : fonts.front();
 }
 
-const std::string& Localize::uFontBold() const {
-  static const std::string none;
-  (void)currentLocal();
-  return uFontsBold.empty() ? none : uFontsBold.front();
-}
+}  // namespace
+
+const std::string& Localize::uFont() const { return FontFor(uFonts, currentLocal()); }
+
+const std::string& Localize::uFontBold() const { return FontFor(uFontsBold, currentLocal()); }
 
 void Localize::LocalChange(Local selected) {
   auto& prefs = engine::Platform::Get().prefs();
   prefs.SetString(currentLanKey, EnumParser::Name(selected));
-  prefs.Save();
+  try {
+    prefs.Save();
+  } catch (const std::exception& e) {
+    // The choice holds for this run; the player is not stopped by a disk that refuses it.
+    engine::log::Error("cannot write the preferences: {0}", e.what());
+  }
   LocalChangeEvent.Raise();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The language setting, the label fonts and the language-change event. The player's choice
-// is kept in the preference store ("currentLan"), but the language in effect is English.
+// is kept in the preference store ("currentLan") and is the language in effect: every text
+// lookup reads its column and the number formats take its branches. LocalChangeEvent tells
+// every label (and every component that builds texts) to show them again.
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "text/Local.h"
@@ -17,15 +19,20 @@ class Localize : public engine::Current<Localize> {
   static constexpr std::string_view currentLanKey = "currentLan";
   static inline engine::Event<> LocalChangeEvent;
 
-  // Font files relative to the asset folder; the settings Localize.uFonts and
-  // Localize.uFontsBold (arrays of paths) replace the defaults.
+  // Font files relative to the asset folder: the first for English, the second for Korean,
+  // Japanese and Chinese. The settings Localize.uFonts and Localize.uFontsBold (arrays of
+  // paths) replace the defaults.
   std::vector<std::string> uFonts;
   std::vector<std::string> uFontsBold;
 
   Localize();
 
-  // Stores the device's language ("Korean" or "English") on first use; always English.
+  // The stored choice; on first use the device's language ("Korean" or "English"), stored.
+  // A choice without a column in the string tables reads as English.
   static Local currentLocal();
+  // Korean, English, Japanese and both Chinese have texts; the other languages do not.
+  static bool HasStringColumn(Local language);
+  static bool UsesCjkFont(Local language);
   static std::string_view getLocaleKey();
   static std::string_view LocaleKeyName(Local language);
 

@@ -1,5 +1,7 @@
 #include "text/NumberFormat.h"
 
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "values/VxStringBuilder.h"
 
 #include <fmt/format.h>
@@ -196,9 +198,43 @@ std::string NumberFormat::SuffixForm(int64_t val) {
   return N2(d * 1e-15).append(SuffixOf(toDamStr6));
 }
 
-std::string NumberFormat::ToMString(int64_t val) { return SuffixForm(val); }
+NumberFormat::Notation NumberFormat::CurrentNotation() {
+  std::string stored = engine::Platform::Get().prefs().GetString(notationKey);
+  return stored == kScientificName ? Notation::Scientific : Notation::Letters;
+}
 
-std::string NumberFormat::ToMString(std::string_view val) {
+void NumberFormat::SetNotation(Notation notation) {
+  auto& prefs = engine::Platform::Get().prefs();
+  prefs.SetString(notationKey, notation == Notation::Scientific ? kScientificName : kLettersName);
+  try {
+    prefs.Save();
+  } catch (const std::exception& e) {
+    // The choice holds for this run; the player is not stopped by a disk that refuses it.
+    engine::log::Error("cannot write the preferences: {0}", e.what());
+  }
+  // Every amount on screen is a text built with the notation: they are all shown again.
+  Localize::LocalChangeEvent.Raise();
+}
+
+std::string NumberFormat::Scientific(std::string_view digits) {
+  // Truncated like the letter form: the shown digits never claim more than the amount holds.
+  if (digits.size() < 4) return std::string(digits);
+  std::string out;
+  out += digits[0];
+  out += '.';
+  out.append(digits.substr(1, 2));
+  out += 'e';
+  out += std::to_string(digits.size() - 1);
+  return out;
+}
+
+std::string NumberFormat::ToMString(int64_t val, Notation notation) {
+  if (notation == Notation::Scientific && val >= 1000) return Scientific(std::to_string(val));
+  return SuffixForm(val);
+}
+
+std::string NumberFormat::ToMString(std::string_view val, Notation notation) {
+  if (notation == Notation::Scientific) return Scientific(val);
   static constexpr std::array<std::string_view, 17> kSuffixes = {
       SuffixOf(toDamStr10), SuffixOf(toDamStr9),   SuffixOf(toDamStr8),   SuffixOf(toDamStr7),
       SuffixOf(toDamStrs1), SuffixOf(toDamStrs2),  SuffixOf(toDamStrs3),  SuffixOf(toDamStrs4),

@@ -3,6 +3,9 @@
 // picks the branch (Korean and Japanese/Chinese group by 10^4 with their unit signs, every
 // other language uses English suffixes); each operation also takes the language explicitly.
 // The group separator and the decimal point are fixed to ',' and '.'.
+//
+// Amounts (ToMString) follow the player's number notation, a preference ("numberNotation"):
+// the game's own unit letters (1.234K, 12.345ab; the default), or scientific (1.23e45).
 #include "text/Local.h"
 #include "text/Localize.h"
 
@@ -107,11 +110,25 @@ class NumberFormat {
   // type gives the empty text.
   static std::string ToNumString(int64_t val, Type type, Local lan = Localize::currentLocal());
   static std::string ToDamStr(int64_t val, Local lan = Localize::currentLocal());
-  // 1.23K, 4.56M, ... with two decimals, the same in every language.
-  static std::string ToMString(int64_t val);
+  enum class Notation { Letters = 0, Scientific = 1 };
+  static constexpr std::string_view notationKey = "numberNotation";
+  static constexpr std::string_view kLettersName = "letters";
+  static constexpr std::string_view kScientificName = "scientific";
+  // The stored notation; anything but "scientific" (absent too) is the letters.
+  static Notation CurrentNotation();
+  // Stores it, writes the preference store at once and raises Localize::LocalChangeEvent,
+  // so that every amount on screen is shown again.
+  static void SetNotation(Notation notation);
+
+  // 1.23K, 4.56M, ... with two decimals, the same in every language; scientific: 1.23e3
+  // (values below 1000 print whole in both).
+  static std::string ToMString(int64_t val, Notation notation = CurrentNotation());
   // The decimal text of an amount of any size, cut to three decimals and a suffix
   // (1.234M, 12.345ab), by text alone: it never parses the number and never rounds.
-  static std::string ToMString(std::string_view val);
+  // Scientific: three digits and the power of ten (12345 is 1.23e4), truncated too.
+  static std::string ToMString(std::string_view val, Notation notation = CurrentNotation());
+  // The decimal digits of a non-negative amount as 1.23e45 (below 1000: the digits).
+  static std::string Scientific(std::string_view digits);
 
   // Durations in seconds; the argument counts as a signed 32-bit number.
   static std::string secToStringShort(int64_t timeLong, Local lan = Localize::currentLocal());

@@ -37,22 +37,23 @@ PopUp::PopUp() : UIPanelBack("popup") {
   RestrictArea = restrict;
   RestrictArea->SetActive(false);
 
-  auto* box = Add<Image>("box", "art/panel.svg", Vec2{600, 420});
+  // Room for the longest messages (the save's) in every language.
+  auto* box = Add<Image>("box", "art/panel.svg", Vec2{620, 500});
   box->localPosition = {360, 620};
   PopUpTransform = box;
   TitleLabel = box->Add<VxLabel>("title", 38);
   TitleLabel->size = {540, 60};
-  TitleLabel->localPosition = {0, -150};
+  TitleLabel->localPosition = {0, -190};
   TitleLabel->fontStyle = engine::FontStyle::Bold;
   TitleLabel->color = Color::Rgb(0x5a3a1a);
-  ContextLabel = box->Add<VxLabel>("message", 32);
-  ContextLabel->size = {520, 190};
-  ContextLabel->localPosition = {0, -20};
+  ContextLabel = box->Add<VxLabel>("message", 28);
+  ContextLabel->size = {550, 250};
+  ContextLabel->localPosition = {0, -25};
   ContextLabel->wrap = true;
   ContextLabel->color = Color::Rgb(0x3b2a1a);
-  OKBtn = MakeButton(box, "ok", "art/button_green.svg", {0, 130}, &OKBtnLabel);
-  YesBtn = MakeButton(box, "yes", "art/button_green.svg", {-130, 130}, &YesBtnLabel);
-  NoBtn = MakeButton(box, "no", "art/button_grey.svg", {130, 130}, &NoBtnLabel);
+  OKBtn = MakeButton(box, "ok", "art/button_green.svg", {0, 170}, &OKBtnLabel);
+  YesBtn = MakeButton(box, "yes", "art/button_green.svg", {-130, 170}, &YesBtnLabel);
+  NoBtn = MakeButton(box, "no", "art/button_grey.svg", {130, 170}, &NoBtnLabel);
   OKBtn->onClick.Add([this] { OKBtnClicked(); });
   YesBtn->onClick.Add([this] { YESBtnClicked(); });
   NoBtn->onClick.Add([this] { NOBtnClicked(); });

@@ -17,6 +17,9 @@ void VxLabel::ApplyFont() {
 
 void VxLabel::SetText(std::string value) {
   ApplyFont();
+  // A text set directly is what the label shows: a language change must not bring back a
+  // string-table text it was bound to before.
+  key.clear();
   _text = std::move(value);
   text = _text;
 }

@@ -19,6 +19,7 @@ class VxLabel : public engine::Text {
   std::vector<TextUnit::Param> parameters;
 
   const std::string& GetText() const { return _text; }
+  // Shows the text as it is; the label no longer follows a string-table entry.
   void SetText(std::string value);
   // An empty unit shows the empty text.
   void SetTextUnit(const TextUnit& unit);

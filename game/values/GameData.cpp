@@ -17,6 +17,8 @@ void GameData::MakeData() {
   facebookUserId.emplace(category, "facebookId");
   gameCenterId.emplace(category, "gamecenterId");
   gameCenterNickName.emplace(category, "gamecenterNickName");
+  musicOff.emplace(category, "musicOff");
+  sfxOff.emplace(category, "sfxOff");
   eventAdded = true;
 }
 

@@ -32,8 +32,8 @@ class GameData : public DataBase, public engine::Current<GameData> {
   std::optional<VxString> facebookUserId;      // "facebookId"
   std::optional<VxString> gameCenterId;        // "gamecenterId"
   std::optional<VxString> gameCenterNickName;  // "gamecenterNickName"
-  // Read by the audio; never bound to a key and never written, so both stay false.
-  bool musicOff = false;
-  bool sfxOff = false;
+  // The player's sound switches, read by the audio pool; absent (a new game) reads on.
+  std::optional<VxBool> musicOff;              // "musicOff"
+  std::optional<VxBool> sfxOff;                // "sfxOff"
   bool eventAdded = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Reports of protected values that were edited from outside the game. Holders queue them
-// here as they find them; the sender (once web access exists) takes the pending reports and
-// posts them to the server's banDoubtURL endpoint with the player's id.
+// here as they find them; net/TamperReportSender takes the pending reports, keeps them on disk
+// and posts them to the server's banDoubtURL endpoint with the player's id.
 #include <cstddef>
 #include <deque>
 #include <string>

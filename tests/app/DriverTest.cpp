@@ -112,3 +112,33 @@ TEST(HeadlessDriver, PausedOrClosedGamesOnlyMoveTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessDriver, KeepGoingReportsAFailedCommandAndRunsTheRest) {
+  for (bool keepGoing : {false, true}) {
+    Driven d(keepGoing ? "keep-going" : "strict");
+    d.driver.keepGoing = keepGoing;
+    std::istringstream script("advance 1\ntap no/such/node\nstate\n");
+    int code = d.driver.Run(script);
+    EXPECT_EQ(code, 2) << "a failed command fails the run either way";
+    EXPECT_NE(d.err.str().find("no node 'no/such/node'"), std::string::npos);
+    EXPECT_EQ(d.out.str().find("\"scene\"") != std::string::npos, keepGoing) << "the state after the failure runs only when going on";
+  }
+}
+
+TEST(HeadlessDriver, TheStateNamesEveryButtonItListsByAPathTheDriverTaps) {
+  Driven d("button-paths");
+  ASSERT_TRUE(d.driver.Execute("advance 3"));
+  auto s = d.State();
+  std::string buy = s["quickBuy"]["buttons"][0]["node"];
+  ASSERT_TRUE(d.driver.Execute("tap " + buy)) << d.err.str();
+  EXPECT_EQ(d.State()["board"]["cells"][0]["level"], 1) << "the quick-buy button at its path bought a drill";
+  ASSERT_TRUE(d.driver.Execute("tap bottombar/shop"));
+  ASSERT_TRUE(d.driver.Execute("advance 0.6"));
+  std::string cellButton = d.State()["shopPanel"]["cells"][0]["button"];
+  EXPECT_TRUE(d.driver.Execute("tap " + cellButton)) << d.err.str();
+  EXPECT_EQ(d.State()["board"]["cells"][1]["level"], 1) << "and the shop cell's button at its path another";
+}
+
+}  // namespace

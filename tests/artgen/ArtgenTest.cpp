@@ -45,8 +45,9 @@ TEST_F(ArtgenTest, CatalogHasEveryImageTheGameLoads) {
     std::vector<std::string> expected = {
         "cell.svg", "cell_locked.svg", "cell_edge.svg", "box_white.svg", "box_gold.svg", "trash.svg", "sort.svg",
         "coin.svg", "gem.svg", "exp_orb.svg", "burst.svg", "arrow_work.svg", "panel.svg", "button_green.svg",
-        "button_blue.svg", "button_yellow.svg", "button_grey.svg", "close.svg", "icon_shop.svg", "icon_upgrade.svg",
-        "icon_achievement.svg", "icon_speed.svg", "icon_ad.svg", "icon_cell.svg", "icon_drillcount.svg",
+        "button_blue.svg", "button_yellow.svg", "button_grey.svg", "close.svg", "gear.svg", "icon_shop.svg", "icon_upgrade.svg",
+        "icon_achievement.svg", "icon_speed.svg", "icon_ad.svg", "icon_offline.svg", "icon_cell.svg", "icon_drillcount.svg", "icon_sale.svg",
+        "icon_resttime.svg",
         "arrow_up.svg", "arrow_down.svg", "badge.svg", "finger_release.svg", "finger_click.svg",
         "circle_highlight.svg", "lock.svg", "star.svg", "ufo.svg", "topbar.svg", "bottombar.svg", "gauge_back.svg",
         "gauge_fill.svg", "level_badge.svg", "logo.svg", "sky.svg", "ground_top.svg", "earth_1.svg", "earth_2.svg",

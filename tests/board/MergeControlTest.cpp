@@ -13,7 +13,7 @@ using testing_support::GameSteps;
 TEST(MergeControl, TrashSortAndTheQueue) {
   GameSteps g("trash-sort");
   g.PutDrills({2, 5, 3});
-  g.Do("drag board/cell0 trash");
+  g.ThrowAway(0);
   EXPECT_FALSE(Cell(g.State(), 0).contains("level"));
 
   g.PutDrills({3});                                              // cell 0: level 3
@@ -34,7 +34,7 @@ TEST(MergeControl, TrashSortAndTheQueue) {
   EXPECT_EQ(s["board"]["queue"].size(), 2u);
   EXPECT_FALSE(MergeControl::current->NewMergeObejct(1, false)) << "a full board takes nothing";
   EXPECT_EQ(g.State()["toast"]["shown"], TextUnit::GetText(StringFileName::defaults, "noDrillRot"));
-  g.Do("drag board/cell0 trash");
+  g.ThrowAway(0);
   s = g.State();
   EXPECT_EQ(Cell(s, 0)["level"], 1) << "a queued drill fills the freed cell";
   EXPECT_TRUE(Cell(s, 0)["boxed"]);

@@ -43,4 +43,22 @@ TEST(MilestonePanels, NoTwoPanelsStandOnScreenTogether) {
   EXPECT_EQ(g.State()["levelUpPanel"]["level"], 6);
 }
 
+TEST(MilestonePanels, ACelebrationDueWhileThePlayerShopsWaitsForTheShopToClose) {
+  GameSteps g("milestone-shop");
+  g.PutDrills({1});
+  g.Do("drag board/cell0 field");  // digging on while the player shops
+  g.Do("tap bottombar/shop");
+  g.Do("advance 0.6");
+  g.PassStage();
+  g.Do("advance 1");
+  auto s = g.State();
+  EXPECT_TRUE(s["shopPanel"]["open"]);
+  EXPECT_FALSE(s["stageUpPanel"]["open"]) << "not over the shop";
+  g.Do("tap shopPanel/box/close");  // the shop's own button works
+  g.Do("advance 0.5");
+  s = g.State();
+  EXPECT_FALSE(s["shopPanel"]["open"]);
+  EXPECT_TRUE(s["stageUpPanel"]["open"]) << "shown once the shop has closed";
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "media/AudioSourcePool.h"
+#include "persistence/DataSaveBinary.h"
 #include "support/TestApp.h"
+#include "tests/persistence/SaveTestFolder.h"
 #include "values/GameData.h"
 
 #include "engine/core/Assets.h"
@@ -31,11 +33,15 @@ class RecordingAudio final : public engine::AudioDevice {
 };
 
 struct PoolFixture {
+  SaveTestFolder folder;
+  DataSaveBinary store;
   testing_support::TestApp t;
   RecordingAudio audio;
   GameData data;
   AudioSourcePool* pool;
   PoolFixture() {
+    store.MakeData();
+    data.MakeData();
     t.app.audio = &audio;
     pool = t.root->Add<AudioSourcePool>();
   }
@@ -54,7 +60,7 @@ TEST(AudioSourcePool, SfxOffPlaysNothingAndLeavesTheRoundRobinAlone) {
   PoolFixture f;
   AudioSourcePool::AudioPlay(SfxEffect::merge);
   int index = AudioSourcePool::audioSourceIndex;
-  f.data.sfxOff = true;
+  f.data.sfxOff->val(true);
   AudioSourcePool::AudioPlay(SfxEffect::merge);
   AudioSourcePool::AudioPlay(SfxEffect::coinUp, 3, 0.1f);
   f.t.Run(0.5);
@@ -100,7 +106,7 @@ TEST(AudioSourcePool, MusicStartsOnceAndFadesInTenthsOnAChange) {
 
 TEST(AudioSourcePool, MusicOffAtStartTakesNoTrack) {
   PoolFixture f;
-  f.data.musicOff = true;
+  f.data.musicOff->val(true);
   f.pool->StartMusic(music::field);
   EXPECT_EQ(f.pool->track(), music::none);
   EXPECT_EQ(f.audio.plays.back(), 0);

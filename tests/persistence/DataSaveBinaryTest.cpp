@@ -285,3 +285,34 @@ TEST(DocumentLock, ALinkInPlaceOfTheLockFileIsNotFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// An import: the game in memory is kept aside first, the file is replaced, and the running
+// store never writes the old game back.
+TEST_F(StoreTest, AnImportKeepsTheGameAsideReplacesTheFileAndStopsTheOldStoreSaving) {
+  auto& s = Make();
+  s.SetInt("lvDatalv", 4);
+  ASSERT_EQ(s.SaveData(), Result::Written);
+  s.SetInt("lvDatalv", 5);  // in memory only: the backup must have it too
+  BinaryData incoming;
+  incoming._intVal["lvDatalv"] = 30;
+  std::string keptAs;
+  ASSERT_EQ(s.ReplaceWith(incoming, &keptAs), DataSaveBinary::ReplaceResult::Replaced);
+  EXPECT_EQ(OnDisk("data.bin"), incoming);
+  ASSERT_EQ(folder.FilesWith(".before-import-").size(), 1u);
+  EXPECT_EQ(keptAs, folder.FilesWith(".before-import-")[0].string());
+  EXPECT_EQ(OnDisk(std::filesystem::path(keptAs).filename().string())._intVal.at("lvDatalv"), 5);
+  EXPECT_TRUE(s.replaced());
+  // Periodic, pause and quit saves of the old game are all refused now.
+  s.SetInt("lvDatalv", 6);
+  EXPECT_EQ(s.SaveData(), Result::Blocked);
+  s.OnApplicationPause(true);
+  s.OnApplicationQuit();
+  EXPECT_EQ(OnDisk("data.bin"), incoming);
+  EXPECT_EQ(s.ReplaceWith(incoming), DataSaveBinary::ReplaceResult::Blocked) << "once per run";
+  // The next start reads the imported game.
+  EXPECT_EQ(Make().GetInt("lvDatalv"), 30);
+}
+
+}  // namespace

@@ -8,6 +8,8 @@
 
 struct SaveCrashRecord {
   static constexpr const char* kCounter = "crashcounter";
+  // The counter of the save the import child brings in.
+  static constexpr int32_t kImported = 1'000'000;
 
   static std::string Payload(int32_t n) { return std::string(static_cast<size_t>(n % 97) * 150, static_cast<char>('a' + n % 26)); }
 

@@ -1,4 +1,6 @@
+#include "engine/platform/AtomicFile.h"
 #include "persistence/AES.h"
+#include "persistence/DataSaveBinary.h"
 #include "persistence/DocumentLock.h"
 #include "persistence/SaveFileFormat.h"
 #include "tests/persistence/SaveCrashRecord.h"
@@ -31,7 +33,7 @@ struct Child {
   }
 };
 
-void Start(Child& child, const std::filesystem::path& folder) {
+void Start(Child& child, const std::filesystem::path& folder, const char* mode = nullptr) {
   int fds[2];
   if (::pipe(fds) != 0) return;
   pid_t pid = ::fork();
@@ -39,7 +41,7 @@ void Start(Child& child, const std::filesystem::path& folder) {
     ::dup2(fds[1], STDOUT_FILENO);
     ::close(fds[0]);
     ::close(fds[1]);
-    ::execl(SAVE_CRASH_CHILD, SAVE_CRASH_CHILD, folder.c_str(), DS_SOURCE_DIR "/assets/settings.json", nullptr);
+    ::execl(SAVE_CRASH_CHILD, SAVE_CRASH_CHILD, folder.c_str(), DS_SOURCE_DIR "/assets/settings.json", mode, nullptr);
     ::_exit(127);
   }
   ::close(fds[1]);
@@ -127,6 +129,65 @@ TEST(SaveCrash, AKilledSaverAlwaysLeavesAnAcknowledgedStateOrALaterOne) {
   EXPECT_TRUE(lock.TryLock(folder.dir)) << lock.message();
   EXPECT_GT(acked, kRounds);
   std::printf("kills while loading: %d, mid-loop: %d, last counter: %d\n", killedBeforeFirstAck, killedMidLoop, acked);
+}
+
+// An import killed at any moment leaves the old game or the imported one, whole; the game kept
+// aside is the old one; what a killed import leaves half-written is cleaned up at the next start.
+TEST(SaveCrash, AKilledImportLeavesTheOldGameOrTheNewOneWhole) {
+  SaveTestFolder folder;
+  const std::string key = AES::aesKey();
+  constexpr int32_t kOld = 5;
+  {
+    DataSaveBinary store;
+    store.MakeData();
+    SaveCrashRecord::Fill(store, kOld);
+    ASSERT_EQ(store.SaveData(), DataSaveBinary::SaveResult::Written);
+  }
+  const std::string oldFile = *engine::ReadFile(folder / "data.bin");
+  std::mt19937 rng(20261224);
+  int oldKept = 0, newKept = 0;
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    engine::WriteFileAtomic(folder / "data.bin", oldFile);
+    for (const auto& f : folder.FilesWith(".before-import-")) std::filesystem::remove(f);
+    Child child;
+    Start(child, folder.dir, "import");
+    ASSERT_GT(child.pid, 0);
+    // The first acknowledgement alone: the load, with the old counter.
+    int32_t last = -1;
+    pollfd p{child.ackFd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 10000), 1) << "the child never loaded";
+    ASSERT_EQ(::read(child.ackFd, &last, sizeof last), static_cast<ssize_t>(sizeof last));
+    ASSERT_EQ(last, kOld);
+    // The import takes a few milliseconds (two files flushed to disk): kill it somewhere in there.
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 6000));
+    ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, nullptr, 0);
+    child.pid = -1;
+    ReadAcks(child.ackFd, last, std::nullopt, false);
+
+    auto main = SaveFileFormat::ReadFile(folder / "data.bin", key);
+    ASSERT_TRUE(main.ok()) << SaveFileFormat::Describe(main.fault) << ": " << main.detail;
+    int32_t onDisk = SaveCrashRecord::Check(main.data);
+    ASSERT_TRUE(onDisk == kOld || onDisk == SaveCrashRecord::kImported) << onDisk;
+    if (last == SaveCrashRecord::kImported) ASSERT_EQ(onDisk, SaveCrashRecord::kImported) << "acknowledged, so on disk";
+    (onDisk == kOld ? oldKept : newKept)++;
+    for (const auto& f : folder.FilesWith(".before-import-")) {
+      if (f.string().find(".tmp") != std::string::npos) continue;  // a backup being written when it died
+      auto kept = SaveFileFormat::ReadFile(f, key);
+      ASSERT_TRUE(kept.ok()) << f << ": " << kept.detail;
+      ASSERT_EQ(SaveCrashRecord::Check(kept.data), kOld) << "the game kept aside is the one replaced";
+    }
+    if (onDisk == SaveCrashRecord::kImported) ASSERT_EQ(folder.FilesWith(".before-import-").size(), 1u) << "replaced only once kept aside";
+  }
+  // The next start removes what a killed import left half-written.
+  {
+    DataSaveBinary store;
+    store.MakeData();
+  }
+  EXPECT_TRUE(folder.FilesWith(".tmp").empty());
+  EXPECT_TRUE(folder.FilesWith("damaged").empty());
+  std::printf("killed imports that left the old game: %d, the new one: %d\n", oldKept, newKept);
 }
 
 }  // namespace

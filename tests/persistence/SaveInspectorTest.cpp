@@ -4,6 +4,7 @@
 #include "persistence/AES.h"
 #include "persistence/DataSaveBinary.h"
 #include "persistence/DocumentLock.h"
+#include "persistence/SaveCode.h"
 #include "persistence/SaveFileFormat.h"
 #include "tests/persistence/SaveTestFolder.h"
 
@@ -127,6 +128,66 @@ TEST(SaveJson, FloatsSurviveTheTripThroughText) {
   std::erase_if(d._doubleVal, [](const auto& e) { return std::isnan(e.second); });
   auto text = SaveJson::ToJson(d).dump();
   EXPECT_TRUE(SaveJson::FromJson(nlohmann::json::parse(text)) == d);
+}
+
+}  // namespace
+
+namespace {
+
+// export and import: a save travels as a code between two folders; a code that cannot be read
+// is refused with a non-zero exit, and the file it would replace stays as it was.
+TEST(SaveInspector, ExportsACodeAndImportsItKeepingTheOldSave) {
+  SaveTestFolder folder;
+  {
+    DataSaveBinary store;
+    store.MakeData();
+    store.SetInt("lvDatalv", 12);
+    store.SetString("currencygold", "4242");
+    store.SetInt("drillmaxlv", 9);
+    store.SaveData();
+  }
+  const std::string from = (folder / "data.bin").string();
+  Inspector tool;
+  ASSERT_EQ(tool.Run({"export", from}), 0) << tool.err;
+  const std::string code = tool.out;
+  ASSERT_EQ(code.find('\n'), code.size() - 1) << "one line";
+  engine::WriteFileAtomic(folder / "code.txt", code);
+
+  std::filesystem::create_directory(folder / "other");
+  const std::string to = (folder / "other" / "data.bin").string();
+  ASSERT_EQ(tool.Run({"import", (folder / "code.txt").string(), to}), 0) << tool.err;
+  EXPECT_NE(tool.out.find("level 12, gold 4242, fairystone 0, highest drill 9"), std::string::npos) << tool.out;
+  auto read = [](const std::string& f) { return SaveFileFormat::ReadFile(f, AES::aesKey()); };
+  EXPECT_EQ(read(to).data, read(from).data);
+
+  // Again over the imported one: the old save is kept under its own name first.
+  const std::string before = *engine::ReadFile(to);
+  ASSERT_EQ(tool.Run({"import", (folder / "code.txt").string(), to}), 0) << tool.err;
+  bool kept = false;
+  for (const auto& e : std::filesystem::directory_iterator(folder / "other")) {
+    if (e.path().filename().string().find("data.bin.before-import-") == 0) kept = engine::ReadFile(e.path()) == before;
+  }
+  EXPECT_TRUE(kept);
+
+  // Refused codes: each says why, exits 1 and leaves the file alone.
+  std::string changed = code;
+  changed[code.size() / 2] = changed[code.size() / 2] == 'A' ? 'B' : 'A';
+  std::string body = code.substr(4, code.size() - 1 - 4 - 13);
+  std::string newer = "DS2." + body;
+  newer += "." + SaveCode::CheckDigits(newer);
+  const std::pair<std::string, const char*> refused[] = {
+      {changed, "damaged"}, {code.substr(0, code.size() / 3), "cut short"}, {newer, "newer version"}, {"", "empty"}};
+  const std::string now = *engine::ReadFile(to);
+  for (const auto& [text, why] : refused) {
+    engine::WriteFileAtomic(folder / "bad.txt", text);
+    EXPECT_EQ(tool.Run({"import", (folder / "bad.txt").string(), to}), 1) << why;
+    EXPECT_NE(tool.err.find(why), std::string::npos) << tool.err;
+    EXPECT_EQ(*engine::ReadFile(to), now) << why;
+  }
+  // A damaged save file gives no code.
+  engine::WriteFileAtomic(folder / "broken.bin", "not a save");
+  EXPECT_EQ(tool.Run({"export", (folder / "broken.bin").string()}), 1);
+  EXPECT_TRUE(tool.out.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A whole game's life: the first run, and a quit and restart that bring everything back.
 #include "support/GameSteps.h"
 
+#include "persistence/SaveData.h"
+
 namespace {
 
 using testing_support::GameSteps;
@@ -39,6 +41,32 @@ TEST(GameLifecycle, AQuitAndRestartBringsEverythingBack) {
   EXPECT_EQ(after["level"]["exp"], before["level"]["exp"]);
   EXPECT_EQ(after["board"]["maxDrillLevel"], before["board"]["maxDrillLevel"]);
   EXPECT_GE(BigInt::FromString(after["currency"]["gold"].get<std::string>()), BigInt::FromString(before["currency"]["gold"].get<std::string>()));
+}
+
+}  // namespace
+
+namespace {
+
+// The document and JSON stores stand in the game scene: no feature uses them, yet they load,
+// save on pause and after a restart read back what they wrote.
+TEST(GameLifecycle, TheDocumentStoresLoadAndSaveInTheGameScene) {
+  ScenarioGame game("documents");
+  game.UntilStarted();
+  auto d = game.State()["documents"];
+  EXPECT_TRUE(d["saveData"]["dataReady"]);
+  EXPECT_TRUE(d["saveFile"]["saving"]);
+  SaveData::setInt("settingsCheck", 7, "seven");
+  game.Do("pause");
+  game.Do("resume");
+  EXPECT_TRUE(std::filesystem::exists(game.dataDir() / "saveData.txt"));
+  EXPECT_TRUE(std::filesystem::exists(game.dataDir() / "saveFile.txt"));
+  EXPECT_FALSE(engine::Platform::Get().prefs().GetString("datafile").empty());
+  game.Do("quit");
+  game.Do("restart");
+  game.UntilStarted();
+  d = game.State()["documents"];
+  EXPECT_EQ(d["saveData"]["categories"], nlohmann::json({"settingsCheck"}));
+  EXPECT_EQ(SaveData::getInt("settingsCheck", "seven"), 7);
 }
 
 }  // namespace

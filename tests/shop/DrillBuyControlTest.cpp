@@ -1,6 +1,6 @@
 // The quick-buy strip: its levels grow with the highest drill and never shrink, and its
 // prices follow the discount at once.
-#include "support/ShopSteps.h"
+#include "support/ProgressSteps.h"
 
 #include "shop/DrillBuyControl.h"
 
@@ -9,6 +9,11 @@
 namespace {
 
 using nlohmann::json;
+using testing_support::Cell;
+using testing_support::DiscountTable;
+using testing_support::OpenUpgrades;
+using testing_support::TapUpgrade;
+using testing_support::CloseShop;
 using testing_support::GameSteps;
 using testing_support::PurchaseCount;
 using testing_support::SourceTable;
@@ -50,11 +55,12 @@ TEST(DrillBuyControl, TheStripGrowsButNeverShrinks) {
 }
 
 TEST(DrillBuyControl, TheStripShowsANewDiscountAtOnceAndTheCountsAreSaved) {
-  GameSteps g("discount");
+  GameSteps g("discount", {{"reduceDrillPrice", DiscountTable({0, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10})}});
   g.Do("tap bottombar/buy");
   ASSERT_EQ(StripButton(g.State(), 1)["price"], "1170");
-  g.SetDiscount(10);
-  EXPECT_EQ(StripButton(g.State(), 1)["price"], "1053");
+  OpenUpgrades(g);
+  TapUpgrade(g, "sale");
+  EXPECT_EQ(StripButton(g.State(), 1)["price"], "1053") << "under the open upgrade view";
   g.Do("quit");
   g.Do("restart");
   g.UntilStarted();

@@ -1,5 +1,5 @@
 // The shop panel: where its list opens, the discount, and the advertised free drill.
-#include "support/ShopSteps.h"
+#include "support/ProgressSteps.h"
 
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
@@ -9,6 +9,11 @@
 namespace {
 
 using nlohmann::json;
+using testing_support::Cell;
+using testing_support::CloseUpgrades;
+using testing_support::DiscountTable;
+using testing_support::OpenUpgrades;
+using testing_support::TapUpgrade;
 using testing_support::CloseShop;
 using testing_support::GameSteps;
 using testing_support::OpenShop;
@@ -16,14 +21,16 @@ using testing_support::ShopCell;
 using testing_support::StripButton;
 
 TEST(DrillStoreControl, TheListOpensNearTheHighestDrillAndShowsTheDiscount) {
-  GameSteps g("scroll");
+  GameSteps g("scroll", {{"reduceDrillPrice", DiscountTable({0, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15})}});
   for (auto [m, position] : {std::pair{8, 0.f}, std::pair{20, 1920.f}}) {
     g.SetHighestDrillLevel(m);
     OpenShop(g);
     EXPECT_EQ(g.State()["shopPanel"]["scroll"], position) << "m " << m;
     CloseShop(g);
   }
-  g.SetDiscount(15);
+  OpenUpgrades(g);
+  TapUpgrade(g, "sale");
+  CloseUpgrades(g);
   OpenShop(g);
   auto s = g.State();
   for (const auto& c : s["shopPanel"]["cells"]) EXPECT_EQ(c["sale"], "15% off");

@@ -5,16 +5,24 @@
 #include "support/ScenarioGame.h"
 
 #include "balance/FormulaData.h"
+#include "balance/LvStaticData.h"
 #include "board/MergeBaseCell.h"
+#include "bonus/OthersData.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
+#include "bonus/RestTimeReward.h"
 #include "bonus/DoubleSpeedControl.h"
 #include "bonus/UFOControl.h"
 #include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
+#include "drills/DrillContainer.h"
+#include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
+#include "drills/StageData.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "persistence/DataSaveBinary.h"
 #include "shop/DrillBuyBtn.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
@@ -22,6 +30,7 @@
 #include "shop/FreeDrillControl.h"
 #include "startup/GameTimer.h"
 #include "ui/UIPanelControl.h"
+#include "values/UserBanControl.h"
 #include "values/BigInt.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +96,11 @@ struct GameSteps : ScenarioGame {
   }
   ~GameSteps() {
     engine::Platform::Get().ForceNetwork(std::nullopt);
+    DrillControl::DoubleSpeedSource = nullptr;
+    DrillControl::FiveTimesSource = nullptr;
     FormulaData::DrillSalePercentSource = nullptr;
+    RestTimeReward::MaxRestTimeSource = nullptr;
+    UserBanControl::Reset();
   }
 
   // Unboxed drills of these levels on the first free cells, as quick-buy purchases would put
@@ -110,6 +123,11 @@ struct GameSteps : ScenarioGame {
     Do("frames 1");
   }
   void SetExperience(int exp) { LvData::current->ExPoint->val(exp); }
+  // The player level with just the experience it takes, so that it holds across a restart.
+  void SetLastingLevel(int level) {
+    SetExperience(LvStaticData::current->ExpLv.at(static_cast<size_t>(level - 1)));
+    SetPlayerLevel(level);
+  }
   // The highest drill level reached, celebrated and the celebration closed.
   void SetHighestDrillLevel(int m) {
     DrillData::current->maxDrillLv->val(m);
@@ -118,17 +136,70 @@ struct GameSteps : ScenarioGame {
   }
   // The drill on cell c shows an unopened gold box.
   void MakeGoldBox(int c) { MergeControl::current->cells[static_cast<size_t>(c)]->mergeObject->SetGoldBox(); }
+  // The stage's reserve dug out at once, as a long dig would: the next stage begins.
+  void PassStage() {
+    StageData& stage = *StageData::current;
+    stage.AddGoldReserve(stage.staticData.goldReserve - stage.DigGold->val() + BigInt(1));
+  }
   void SetGold(const std::string& decimal) { CurrencyData::current->Gold->SetValue(*BigInt::Parse(decimal)); }
   void SetFairystone(int amount) { CurrencyData::current->Fairystone->val(amount); }
-  // A drill discount in percent, as an upgrade would set it; the strip shows it at once.
-  void SetDiscount(int percent) {
-    FormulaData::DrillSalePercentSource = [percent] { return percent; };
-    DrillBuyControl::current->RefreshPrices();
+  // A value written straight into the save store, as a save from another build could hold
+  // it; it is read back by the next restart (after a quit, which saves).
+  void WriteStoredInt(const std::string& key, int value) { DataSaveBinary::current->SetInt(key, value); }
+  // The double-speed and five-fold switches the earning reads, as the bonuses set them.
+  void SetBonuses(bool doubleSpeed, bool fiveTimes) {
+    DrillControl::DoubleSpeedSource = [doubleSpeed] { return doubleSpeed; };
+    DrillControl::FiveTimesSource = [fiveTimes] { return fiveTimes; };
+    DrillContainer::current->EarningChanged();
+    Do("advance 1");  // a tick at the new speed
   }
   // The shop list scrolled to this many pixels from its top.
   void ScrollShopTo(float pixels) { DrillStoreControl::current->scroller->SetScrollPosition(pixels); }
   // Quick-buy button i (from the lowest level) pressed, even where a panel covers the strip.
   void PressQuickBuy(size_t i) { DrillBuyControl::current->buyBtns.at(i)->BuyBtnClicked(); }
+  // The drill on cell c dragged to the trash, with a yes if the game asks (one of the best).
+  void ThrowAway(int c) {
+    Do("drag board/cell" + std::to_string(c) + " trash");
+    Do("advance 0.3");  // a question opens in 0.22 s
+    if (!State()["popup"]["shown"].is_null()) {
+      Do("tap popup/box/yes");
+      Do("advance 0.8");
+    }
+  }
+  // Drills of these levels on the first free cells, each then dragged to the digging field.
+  void PutWorkingDrills(const std::vector<int>& levels) {
+    auto occupied = [this] {
+      std::vector<bool> taken;
+      const nlohmann::json s = State();
+      for (const auto& c : s["board"]["cells"]) taken.push_back(c.contains("level"));
+      return taken;
+    };
+    std::vector<bool> before = occupied();
+    PutDrills(levels);
+    std::vector<bool> after = occupied();
+    for (size_t c = 0; c < after.size(); ++c) {
+      if (after[c] && !before[c]) Do("drag board/cell" + std::to_string(c) + " field");
+    }
+    Do("advance 0.5");
+  }
+  // The rest-time upgrade bought up to this level (it sets the offline reward's cap).
+  void SetRestTimeLevel(int level) { OthersData::current->_restTimeEarnLv->val(level); }
+  // A protected value found edited from outside, as a holder's check would report it.
+  void SuspectTampering(const std::string& name, const std::string& kind) { UserBanControl::Suspect(name, kind); }
+  // Game time runs at this rate (0: stopped); real time runs on regardless.
+  void SetTimeScale(float scale) { engine::Time::setTimeScale(scale); }
+  // Quits, lets the server clock stand at the stamp of the quit plus `seconds`, and launches
+  // again: the next launch measures an absence of exactly that long.
+  void QuitAndComeBackAfter(int64_t seconds) {
+    int64_t atQuit = State()["timeStamp"]["value"];
+    Do("quit");
+    Do("server freeze " + std::to_string(atQuit + seconds));
+    Do("restart");
+    UntilStarted();
+    Do("advance 0.5");
+  }
+  LocalGameServer& server() { return *host().server(); }
+
   // Every open panel closes, as the back key would close them one by one.
   void CloseCelebrations() {
     UIPanelControl::current->HideAllUIPanelBack();

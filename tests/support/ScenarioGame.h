@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,7 +36,8 @@ class ScenarioGame {
 
   explicit ScenarioGame(const std::string& name, const Tables& tables = {}, uint64_t seed = 7, const std::vector<std::string>& settings = {}) {
     namespace fs = std::filesystem;
-    root_ = fs::temp_directory_path() / ("drillstone-scenario-" + name);
+    // The process id keeps test runs of other checkouts on this machine out of the folder.
+    root_ = fs::temp_directory_path() / ("drillstone-scenario-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "data");
     fs::path assets = DS_ASSET_DIR;
@@ -54,6 +57,8 @@ class ScenarioGame {
   ~ScenarioGame() {
     driver_.reset();
     host_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
   }
 
   // Runs a command; a failing command fails the test with the driver's message.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -35,42 +36,59 @@ class LocalizeTest : public ::testing::Test {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-TEST_F(LocalizeTest, AFreshInstallStoresTheDeviceLanguageButShowsEnglish) {
-  const std::pair<const char*, const char*> cases[] = {{"ko_KR.UTF-8", "Korean"}, {"de_DE.UTF-8", "English"}, {"", "English"}};
-  for (auto [lang, stored] : cases) {
+TEST_F(LocalizeTest, AFreshInstallStoresTheDeviceLanguageAndUsesIt) {
+  const std::tuple<const char*, const char*, Local, const char*> cases[] = {
+      {"ko_KR.UTF-8", "Korean", Local::Korean, "kr"}, {"de_DE.UTF-8", "English", Local::English, "en"}, {"", "English", Local::English, "en"}};
+  for (auto [lang, stored, local, column] : cases) {
     engine::Platform::Get().prefs().DeleteKey(Localize::currentLanKey);
     setenv("LANG", lang, 1);
-    EXPECT_EQ(Localize::currentLocal(), Local::English) << lang;
+    EXPECT_EQ(Localize::currentLocal(), local) << lang;
     EXPECT_EQ(Stored(), stored) << lang;
-    EXPECT_EQ(Localize::getLocaleKey(), "en");
+    EXPECT_EQ(Localize::getLocaleKey(), column) << lang;
   }
 }
 
-TEST_F(LocalizeTest, AChangeIsStoredWrittenAndAnnouncedButEnglishStays) {
+TEST_F(LocalizeTest, AChangeIsStoredWrittenAnnouncedAndInEffectAtOnce) {
   int raised = 0;
-  Localize::LocalChangeEvent.Add([&] { ++raised; });
+  Local seen = Local::English;
+  Localize::LocalChangeEvent.Add([&] {
+    ++raised;
+    seen = Localize::currentLocal();  // a label refreshing on the event reads the new language
+  });
   Localize::SetJapanese();
   EXPECT_EQ(raised, 1);
+  EXPECT_EQ(seen, Local::Japanese);
   EXPECT_EQ(Stored(), "Japanese");
   std::ifstream file(dir_ / "prefs.json");
   std::stringstream s;
   s << file.rdbuf();
   EXPECT_NE(s.str().find("\"Japanese\""), std::string::npos);  // on disk at once
-  EXPECT_EQ(Localize::currentLocal(), Local::English);
+  EXPECT_EQ(Localize::getLocaleKey(), "jp");
 }
 
-TEST_F(LocalizeTest, AStoredChoiceInAnyCaseOrUnreadableStillGivesEnglish) {
-  for (const char* stored : {"eNgLiSh", "KOREAN", "Klingon", "99"}) {
+TEST_F(LocalizeTest, AStoredChoiceInAnyCaseIsUsedAndOneWithoutTextsReadsAsEnglish) {
+  const std::pair<const char*, Local> cases[] = {
+      {"eNgLiSh", Local::English}, {"KOREAN", Local::Korean}, {"chinesetraditional", Local::ChineseTraditional},
+      {"ChineseSimplified", Local::ChineseSimplified}, {"2", Local::Japanese},
+      // No column in the string tables, or no language at all: English, not empty texts.
+      {"French", Local::English}, {"Russian", Local::English}, {"Klingon", Local::English}, {"99", Local::English}};
+  for (auto [stored, local] : cases) {
     engine::Platform::Get().prefs().SetString(Localize::currentLanKey, stored);
-    EXPECT_EQ(Localize::currentLocal(), Local::English) << stored;
+    EXPECT_EQ(Localize::currentLocal(), local) << stored;
     EXPECT_EQ(Stored(), stored);  // the choice is kept as it was
   }
 }
 
-TEST_F(LocalizeTest, FontsAreAssetPaths) {
+TEST_F(LocalizeTest, FontsAreAssetPathsWithACjkFontForTheEastAsianLanguages) {
   Localize localize;
+  Localize::SetEnglish();
   EXPECT_EQ(localize.uFont(), "fonts/DejaVuSans.ttf");
   EXPECT_EQ(localize.uFontBold(), "fonts/DejaVuSans-Bold.ttf");
+  for (Local l : {Local::Korean, Local::Japanese, Local::ChineseSimplified, Local::ChineseTraditional}) {
+    Localize::LocalChange(l);
+    EXPECT_EQ(localize.uFont(), "fonts/wqy-microhei.ttc") << EnumParser::Name(l);
+    EXPECT_EQ(localize.uFontBold(), "fonts/wqy-microhei.ttc");
+  }
   EXPECT_FALSE(Localize::getTimeZone().empty());
 }
 

@@ -30,6 +30,19 @@ TEST(NumberFormat, MoneyTextOfAnyLengthIsCutToThreeDecimalsAndASuffix) {
   EXPECT_EQ(NF::ToMString("1" + std::string(52, '0')), "10.000am");
 }
 
+TEST(NumberFormat, ScientificNotationKeepsThreeDigitsAndThePowerOfTen) {
+  const auto sci = NF::Notation::Scientific;
+  const std::pair<const char*, const char*> texts[] = {
+      {"0", "0"}, {"999", "999"}, {"1000", "1.00e3"}, {"12345", "1.23e4"}, {"19999", "1.99e4"},  // truncated, like the letters
+      {"1234567890123456789012345678901234567890123456", "1.23e45"},
+  };
+  for (auto [in, out] : texts) EXPECT_EQ(NF::ToMString(std::string_view(in), sci), out) << in;
+  const std::pair<int64_t, const char*> longs[] = {{-5, "-5"}, {999, "999"}, {1000, "1.00e3"}, {9223372036854775807, "9.22e18"}};
+  for (auto [in, out] : longs) EXPECT_EQ(NF::ToMString(in, sci), out) << in;
+  // The default follows the stored preference, which a new player does not have: the letters.
+  EXPECT_EQ(NF::ToMString(std::string_view("12345")), "12.345K");
+}
+
 TEST(NumberFormat, MoneyFromALongRoundsToTwoDecimals) {
   const std::pair<int64_t, const char*> cases[] = {
       {-5, "-5"},

@@ -143,7 +143,9 @@ TEST_F(HolderTest, GameDataBindsItsKeysAndCountsPlayTime) {
   EXPECT_EQ(data.socialGameId->key(), "gameDatasocialGameName");
   EXPECT_EQ(data.gameCenterNickName->key(), "gameDatagamecenterNickName");
   EXPECT_EQ(data.userId->val(), std::nullopt);
-  EXPECT_FALSE(data.musicOff);
+  EXPECT_EQ(data.musicOff->key(), "gameDatamusicOff");
+  EXPECT_FALSE(data.musicOff->val());
+  EXPECT_FALSE(data.sfxOff->val());
   EXPECT_TRUE(data.eventAdded);
   for (int i = 0; i < 60; ++i) data.AddPlayTimeSec();
   EXPECT_EQ(store->GetInt("gameDataplayTime"), 60);

@@ -36,13 +36,17 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("button_yellow.svg", InterfaceArt::Button(Color::Hex("#f5c02e")));
     add("button_grey.svg", InterfaceArt::Button(Color::Hex("#9aa3b2")));
     add("close.svg", InterfaceArt::CloseButton());
+    add("gear.svg", InterfaceArt::GearButton());
     add("icon_shop.svg", InterfaceArt::ShopIcon());
     add("icon_upgrade.svg", InterfaceArt::UpgradeIcon());
     add("icon_achievement.svg", InterfaceArt::AchievementIcon());
     add("icon_speed.svg", InterfaceArt::SpeedIcon());
     add("icon_ad.svg", InterfaceArt::AdIcon());
+    add("icon_offline.svg", InterfaceArt::OfflineIcon());
     add("icon_cell.svg", InterfaceArt::CellIcon());
     add("icon_drillcount.svg", InterfaceArt::DrillCountIcon());
+    add("icon_sale.svg", InterfaceArt::SaleIcon());
+    add("icon_resttime.svg", InterfaceArt::RestTimeIcon());
     add("arrow_up.svg", InterfaceArt::Arrow(true));
     add("arrow_down.svg", InterfaceArt::Arrow(false));
     add("badge.svg", InterfaceArt::NoticeBadge());

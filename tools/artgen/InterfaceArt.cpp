@@ -112,6 +112,26 @@ Svg InterfaceArt::CloseButton() {
     return svg;
 }
 
+Svg InterfaceArt::GearButton() {
+    Svg svg(72, 72);
+    Color plate = Color::Hex("#56627e"), line = Color::Hex("#1c2233");
+    svg.Circle(36, 39, 32, Fill(line));
+    svg.Circle(36, 36, 32, Outlined(svg.Vertical(plate.Lighter(0.35), plate.Darker(0.2)), line, 3));
+    svg.Ellipse(36, 18, 20, 8, Fill(kWhite, 0.25));
+    // Eight teeth around a wheel with a hole.
+    std::vector<Pt> teeth;
+    const double kPi = 3.14159265358979323846;
+    for (int i = 0; i < 16; ++i) {
+        double a0 = (i - 0.5) * kPi / 8, a1 = (i + 0.5) * kPi / 8;
+        double r = i % 2 == 0 ? 22 : 16.5;
+        teeth.push_back({36 + r * std::cos(a0), 36 + r * std::sin(a0)});
+        teeth.push_back({36 + r * std::cos(a1), 36 + r * std::sin(a1)});
+    }
+    svg.Polygon(teeth, Outlined(Color::Hex("#eef1f7"), line, 2.5));
+    svg.Circle(36, 36, 6.5, Outlined(plate.Darker(0.1), line, 2.5));
+    return svg;
+}
+
 Svg InterfaceArt::ShopIcon() {
     Svg svg(96, 96);
     IconPlate(svg, Color::Hex("#e9793a"));
@@ -187,6 +207,19 @@ Svg InterfaceArt::AdIcon() {
     return svg;
 }
 
+Svg InterfaceArt::OfflineIcon() {
+    Svg svg(96, 96);
+    IconPlate(svg, Color::Hex("#3b4f9e"));
+    // A crescent moon over a coin: gold earned while the game slept.
+    Path moon;
+    moon.M(58.6, 23).A(28, 28, 0, true, false, 58.6, 73).A(26, 26, 0, false, true, 58.6, 23).Z();
+    Chunky(svg, moon, svg.Vertical(kGold.Lighter(0.5), kGold));
+    svg.Polygon(Shapes::Star(72, 26, 8, 3.5, 5), Outlined(kWhite, kInk, 2));
+    svg.Polygon(Shapes::Star(80, 46, 5, 2.2, 5), Fill(kWhite, 0.9));
+    GoldDisc(svg, 68, 70, 13);
+    return svg;
+}
+
 Svg InterfaceArt::CellIcon() {
     Svg svg(96, 96);
     IconPlate(svg, Color::Hex("#6a80a6"));
@@ -208,6 +241,45 @@ Svg InterfaceArt::DrillCountIcon() {
     svg.Segment(42, 71, 50, 75, Line(kInk, 2));
     svg.Circle(68, 66, 17, Outlined(svg.Vertical(Color::Hex("#9dff7a"), Color::Hex("#2fae4a")), kInk, 3.5));
     svg.Draw(Path().M(68, 57).L(68, 75).M(59, 66).L(77, 66), Line(kWhite, 6));
+    return svg;
+}
+
+Svg InterfaceArt::SaleIcon() {
+    Svg svg(96, 96);
+    IconPlate(svg, Color::Hex("#d8454c"));
+    // A price tag with a per-cent sign, and an arrow pointing down: drills cost less.
+    svg.Open(Svg::Rotate(-30, 46, 46));
+    std::vector<Pt> tag = {{14, 46}, {30, 28}, {78, 28}, {78, 64}, {30, 64}};
+    svg.Polygon({{14, 49}, {30, 31}, {78, 31}, {78, 67}, {30, 67}}, Fill(kInk, 0.5));
+    svg.Polygon(tag, Outlined(svg.Vertical(Color::Hex("#fff6e0"), Color::Hex("#f0d9a8")), kInk, 3.5));
+    svg.Circle(28, 46, 4.5, Outlined(Color::Hex("#d8454c"), kInk, 2.5));
+    svg.Circle(46, 38, 5, Line(kInk, 3.5));
+    svg.Circle(64, 54, 5, Line(kInk, 3.5));
+    svg.Segment(66, 34, 44, 58, Line(kInk, 4));
+    svg.Close();
+    std::vector<Pt> arrow = {{70, 88}, {88, 68}, {78, 68}, {78, 54}, {62, 54}, {62, 68}, {52, 68}};
+    svg.Polygon(arrow, Outlined(svg.Vertical(Color::Hex("#a5ff7a"), Color::Hex("#36b34a")), kInk, 3));
+    return svg;
+}
+
+Svg InterfaceArt::RestTimeIcon() {
+    Svg svg(96, 96);
+    IconPlate(svg, Color::Hex("#4653b8"));
+    // A crescent moon over a clock: the earnings of the night away, for longer.
+    Shapes::Halo(svg, 58, 36, 30, Color::Hex("#fff2a8"), 0.35);
+    Path moon;
+    moon.M(56, 12).A(26, 26, 0, true, 0, 84, 50).A(21, 21, 0, true, 1, 56, 12).Z();
+    svg.Draw(moon, Outlined(svg.Vertical(Color::Hex("#fff3b0"), kGold), kInk, 3));
+    Shapes::Sparkle(svg, 24, 22, 6, kWhite);
+    Shapes::Sparkle(svg, 78, 74, 4, kWhite);
+    svg.Circle(38, 62, 19, Fill(kInk, 0.5));
+    svg.Circle(38, 60, 19, Outlined(svg.Vertical(kWhite, Color::Hex("#d6dcf0")), kInk, 3.5));
+    for (int i = 0; i < 12; i += 3) {
+        double a = i * M_PI / 6;
+        svg.Segment(38 + std::cos(a) * 13, 60 + std::sin(a) * 13, 38 + std::cos(a) * 16, 60 + std::sin(a) * 16, Line(kInk, 2.5));
+    }
+    svg.Draw(Path().M(38, 60).L(38, 48).M(38, 60).L(47, 64), Line(kInk, 3.5));
+    svg.Circle(38, 60, 2.5, Fill(kInk));
     return svg;
 }
 

@@ -14,13 +14,17 @@ public:
     static Svg Panel();
     static Svg Button(const Color& base);
     static Svg CloseButton();
+    static Svg GearButton();
     static Svg ShopIcon();
     static Svg UpgradeIcon();
     static Svg AchievementIcon();
     static Svg SpeedIcon();
     static Svg AdIcon();
+    static Svg OfflineIcon();
     static Svg CellIcon();
     static Svg DrillCountIcon();
+    static Svg SaleIcon();
+    static Svg RestTimeIcon();
     static Svg Arrow(bool up);
     static Svg NoticeBadge();
     static Svg Finger(bool pressed);

@@ -5,6 +5,7 @@ Not part of the build. Run it by hand after changing a design parameter below:
 
     python3 tools/tablegen/model/balance_model.py            # write assets/tables/*.json, print pacing
     python3 tools/tablegen/model/balance_model.py --check    # only simulate the shipped tables
+    python3 tools/tablegen/model/balance_model.py --check --review   # are upgrades and quests worth it?
 
 How it works
   * The drill table comes from smooth per-level growth rates (EARNING_GROWTH, PRICE_GROWTH)
@@ -72,6 +73,8 @@ LEVEL_REWARD_SECONDS = lambda n: 120 if n <= 10 else 600
 LEVEL_REWARD_FAIRY = lambda n: 5 if n <= 10 else 10 if n <= 30 else 15 if n <= 60 else 20
 
 SIM_DAYS = 365
+QUEST_WIDE_LIST_LEVEL = 21   # from this highest drill level the game keeps four quests active
+BONUS_FAIRYSTONE = 3         # double speed, the UFO reward and the tripled offline reward cost 3
 
 
 def stage_duration(t):
@@ -191,12 +194,14 @@ def drill_rows():
 
 
 def quest_rows():
+    # One quest per level. A second one per level is never reached by a running game (a claim
+    # brings in a quest above the highest active level), and after a restart the list is built
+    # from the lowest unclaimed quests: second quests of levels the player no longer makes would
+    # block it. See review().
     rows = []
     for L in range(2, 61):
         q = 10 if L <= 5 else 5 if L <= 10 else 3 if L <= 20 else 2 if L <= 35 else 1
-        r = 5 + L // 3
-        rows.append((L, q, r))                            # the one a running game marches through
-        rows.append((L, q * 3 if L <= 35 else 2, r * 2))  # comes back after a restart
+        rows.append((L, q, 5 + L // 3))
     return rows
 
 
@@ -215,10 +220,11 @@ def level_times():
 class Player:
     ALL_OFFERS = frozenset({'speed', 'ufo', 'goldbox', 'freedrill', 'multi'})
 
-    def __init__(self, T, ads=frozenset(), seed=1, forced=None, skip=()):
+    def __init__(self, T, ads=frozenset(), seed=1, forced=None, skip=(), restart_every=None):
         # ads: the rewarded offers the player takes ('speed', 'ufo', 'goldbox', 'freedrill', 'multi')
         self.T, self.ads, self.rng, self.forced = T, frozenset(ads), random.Random(seed), forced
         self.skip = skip  # upgrades the player never buys ('sale', 'rest'): for comparisons
+        self.restart_every = restart_every  # the game is closed and opened again this often: the quest list is rebuilt
         self.t = 0
         self.gold, self.fs = START_GOLD, 0
         self.cnt = [0] * 64          # drills on the board by level
@@ -228,6 +234,10 @@ class Player:
         self.sale_lv = self.rest_lv = 0
         self.quest_done = [False] * len(T.quests)
         self.quest_q = [0] * len(T.quests)
+        self.quest_paid = []         # (time, fairystone) of every quest claimed
+        self.gross = 0               # gold repeat purchases would have cost without the discount
+        self.steps = {}              # (kind, level) -> (time, price, income, gross) when bought
+        self.gross_trace = []        # (time, gross) once a model minute
         self.active = []
         self.build_active()
         self.first = {}
@@ -238,6 +248,9 @@ class Player:
         self.level_income = {}
 
     # quests: the active list and its march upwards
+    def quest_limit(self):
+        return 4 if self.m >= QUEST_WIDE_LIST_LEVEL else 3
+
     def build_active(self):
         self.active, last = [], 0
         for i, q in enumerate(self.T.quests):
@@ -245,8 +258,17 @@ class Player:
                 continue
             self.active.append(i)
             last = q[0]
-            if len(self.active) >= 3:
+            if len(self.active) >= self.quest_limit():
                 break
+
+    def top_up_active(self):
+        """The game widens the list at once when the highest drill reaches the wider limit."""
+        while len(self.active) < self.quest_limit():
+            top = max((self.T.quests[j][0] for j in self.active), default=0)
+            nxt = next((j for j, q in enumerate(self.T.quests) if q[0] > top and not self.quest_done[j]), None)
+            if nxt is None:
+                return
+            self.active.append(nxt)
 
     def quest_add(self, lv):
         for i in self.active:
@@ -254,6 +276,7 @@ class Player:
                 self.quest_q[i] = min(self.quest_q[i] + 1, self.T.quests[i][1])
                 if self.quest_q[i] >= self.T.quests[i][1]:
                     self.fs += self.T.quests[i][2]
+                    self.quest_paid.append((self.t, self.T.quests[i][2]))
                     self.quest_done[i] = True
                     top = max(self.T.quests[j][0] for j in self.active)
                     self.active.remove(i)
@@ -278,6 +301,7 @@ class Player:
         if lv > self.m:
             self.m = lv
             self.first.setdefault(('drill', lv), self.t)
+            self.top_up_active()
 
     def merge(self):
         for L in range(1, 62):
@@ -370,6 +394,7 @@ class Player:
                 if kind == 'sale': self.sale_lv += 1
                 else: self.rest_lv += 1
                 self.first.setdefault((kind, lvl + 1), self.t)
+                self.steps.setdefault((kind, lvl + 1), (self.t, price, inc, self.gross))
         L = self.m - 2
         if L >= 2 and self.fs >= self.T.drill(L)['gem'] and self.make_room(L):
             self.fs -= self.T.drill(L)['gem']
@@ -383,6 +408,8 @@ class Player:
             if not self.make_room(L):
                 break
             self.gold -= p
+            if self.counts[L] > 0:
+                self.gross += drill_price(self.T.drill(L)['price'], self.counts[L], 0)
             self.counts[L] += 1
             self.quest_add(L)
             if 'multi' in self.ads:
@@ -402,6 +429,8 @@ class Player:
                     self.add_drill(L)
 
     def step(self, dt):
+        if self.restart_every and int((self.t + dt) // self.restart_every) > int(self.t // self.restart_every):
+            self.build_active()
         inc = self.income()
         speed = 2 if 'speed' in self.ads else 1
         ufo = 5 if self.five > 0 else 1
@@ -435,6 +464,8 @@ class Player:
         if self.ads:
             self.ad_step(dt)
         self.shop(inc)
+        if not self.gross_trace or self.t - self.gross_trace[-1][0] >= 60:
+            self.gross_trace.append((self.t, self.gross))
 
     def ad_step(self, dt):
         if self.five > 0:
@@ -555,7 +586,71 @@ def report(T):
     print(f'stages in the table: {len(T.stages)}; model at {SIM_DAYS} d: stage {base.stage}, level {base.lv}, drill {base.m}')
 
 
+def review(T, base=None):
+    """Are the upgrade steps worth buying when the player meets them, and do the quests pay
+    for a 3-fairystone bonus every few minutes of early play?"""
+    base = base or Player(T).run(60 * DAY)
+    print()
+    print('upgrade step   bought at  price/income  pays back')
+    for kind in ('sale', 'rest'):
+        for k in range(1, 11):
+            step = base.steps.get((kind, k))
+            if step is None:
+                print(f'{kind} {k:2}        never')
+                continue
+            t, price, inc, gross0 = step
+            if kind == 'sale':
+                # the step's share of every later repeat purchase: (s_k - s_k-1) percent of its list price
+                share = (T.sale[k][0] - T.sale[k - 1][0]) / 100
+                back = None
+                for (tb, g) in base.gross_trace:
+                    if tb >= t and (g - gross0) * share >= price:
+                        back = tb - t
+                        break
+                pays = fmt_t(back) if back is not None else '-'
+            else:
+                # one absence that reaches the new cap pays an hour more: half a second of the
+                # displayed earning (a quarter of the income) for each of its seconds
+                extra = (T.rest[k][1] - T.rest[k - 1][1]) * inc / 4
+                pays = f'one long absence pays {extra / price:.1f} x'
+            print(f'{kind} {k:2}   {fmt_t(t):>12} {price / max(inc, 1) / 60:9.1f} min  {pays}')
+    print()
+    print('quests: fairystone claimed   by 10 min  30 min   1 h    3 h   minutes per 3 fairystone in the first hour')
+    def upto(limit):
+        return sum(r for (t, r) in base.quest_paid if t <= limit)
+    hour = upto(HOUR)
+    per3 = 60 * BONUS_FAIRYSTONE / hour if hour else float('inf')
+    print(f'                            {upto(10 * MIN):7} {upto(30 * MIN):7} {hour:6} {upto(3 * HOUR):6}   {per3:.1f}')
+    gaps = [b[0] - a[0] for a, b in zip(base.quest_paid, base.quest_paid[1:]) if b[0] <= HOUR]
+    if gaps:
+        print(f'quests claimed in the first hour: {sum(1 for (t, _) in base.quest_paid if t <= HOUR)}, '
+              f'longest wait between two claims {fmt_t(max(gaps))}')
+    # A player who spends the quests' fairystone on one 3-fairystone bonus every few minutes,
+    # from the first claim on: when does the purse run dry?
+    for every in (3 * MIN, 5 * MIN, 10 * MIN):
+        paid, i, fs, t = base.quest_paid, 0, 0, base.quest_paid[0][0] if base.quest_paid else 0
+        while t < base.t:
+            while i < len(paid) and paid[i][0] <= t:
+                fs += paid[i][1]
+                i += 1
+            if fs < BONUS_FAIRYSTONE:
+                break
+            fs -= BONUS_FAIRYSTONE
+            t += every
+        print(f'quests alone pay a bonus every {every // MIN:2} min until {fmt_t(t)}')
+    # The game is closed and opened again: the list is built afresh from the lowest unclaimed quests.
+    again = Player(T, restart_every=20 * MIN).run(3 * HOUR)
+    got = lambda p, limit: sum(r for (t, r) in p.quest_paid if t <= limit)
+    print(f'with a restart every 20 min: {got(again, HOUR)} fairystone by 1 h, {got(again, 3 * HOUR)} by 3 h '
+          f'(without: {got(base, HOUR)}, {got(base, 3 * HOUR)}); active then: '
+          f'{[T.quests[i][:2] for i in again.active]}')
+
+
 if __name__ == '__main__':
     if '--check' not in sys.argv:
         write(design())
-    report(Tables.load())
+    T = Tables.load()
+    if '--review' in sys.argv:
+        review(T)
+    else:
+        report(T)

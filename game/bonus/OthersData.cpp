@@ -1,0 +1,57 @@
+#include "bonus/OthersData.h"
+
+#include "balance/FormulaData.h"
+#include "bonus/OthersStaticData.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace {
+
+int SalePercentOf(int lv) { return OthersStaticData::current ? OthersStaticData::current->getDrillObject(lv).salePercent : 0; }
+
+// A level read from the save that cannot be: a negative one, or one above the top.
+void Repair(VxSecureInt& holder) {
+  const int v = holder.val();
+  const int fixed = std::clamp(v, 0, OthersData::kMaxLv);
+  if (fixed == v) return;
+  engine::log::Warning("stored upgrade level {0} of \"{1}\" is out of range; set to {2}", v, holder.key(), fixed);
+  holder.val(fixed);
+}
+
+}  // namespace
+
+void OthersData::MakeData() {
+  _saleLv.emplace(category, "sale");
+  _restTimeEarnLv.emplace(category, "restTime");
+  Repair(*_saleLv);
+  Repair(*_restTimeEarnLv);
+  DrillSalePercent = SalePercentOf(SaleLv());
+  FormulaData::DrillSalePercentSource = [] { return OthersData::current ? OthersData::current->DrillSalePercent : 0; };
+}
+
+int OthersData::Store(VxSecureInt& holder, int value) {
+  holder.val(std::clamp(value, 0, kMaxLv));
+  return holder.val();
+}
+
+void OthersData::SaleLv(int value) {
+  if (!_saleLv) return;
+  int lv = Store(*_saleLv, value);
+  DrillSalePercent = SalePercentOf(lv);
+  SaleLvChangeEvent.Raise(lv);
+}
+
+void OthersData::RestTimeEarnLv(int value) {
+  if (!_restTimeEarnLv) return;
+  RestTimeLvChangeEvent.Raise(Store(*_restTimeEarnLv, value));
+}
+
+int OthersData::MaxRestTime() const {
+  return OthersStaticData::current ? OthersStaticData::current->GetRestTimeObject(RestTimeEarnLv()).maxRestTime : 0;
+}
+
+nlohmann::json OthersData::StateJson() const {
+  if (!_saleLv) return nullptr;  // not made yet
+  return {{"saleLv", SaleLv()}, {"salePercent", DrillSalePercent}, {"restTimeLv", RestTimeEarnLv()}, {"maxRestTime", MaxRestTime()}};
+}

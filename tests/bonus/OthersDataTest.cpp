@@ -1,0 +1,134 @@
+// The two upgrades as a player buys them in the upgrade view: the levels and what they change
+// (the discount on every price on screen, the cap of the offline reward), the limit of 10, and
+// what a restart keeps.
+#include "support/ProgressSteps.h"
+
+#include "bonus/OthersData.h"
+#include "text/TextUnit.h"
+
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::CheapRestTimeTable;
+using testing_support::CloseUpgrades;
+using testing_support::DiscountTable;
+using testing_support::GameSteps;
+using testing_support::OpenShop;
+using testing_support::OpenUpgrades;
+using testing_support::ShopCell;
+using testing_support::SourceTable;
+using testing_support::StripButton;
+using testing_support::TapUpgrade;
+
+std::string Text(const char* key, long long p) { return TextUnit::GetText(StringFileName::defaults, key, {p}); }
+
+TEST(OthersData, ANewGameStartsAtLevelZeroWithRowZeroAndNoDiscount) {
+  GameSteps g("upgrades-new");
+  OpenUpgrades(g);
+  auto s = g.State();
+  EXPECT_EQ(s["upgrades"], (json{{"saleLv", 0}, {"salePercent", 0}, {"restTimeLv", 0}, {"maxRestTime", 7200}}));
+  const json sale = SourceTable("reduceDrillPrice")[0], rest = SourceTable("increaseRestTimeEarn")[0];
+  EXPECT_EQ(s["upgradePanel"]["sale"]["text"], Text("reduceDrillPrice", sale["salePercent"].get<int>())) << "no \" Lv. \" at level 0";
+  EXPECT_EQ(s["upgradePanel"]["restTime"]["text"], Text("restTimeEarningUp", rest["increasePercent"].get<int>()));
+  EXPECT_EQ(s["upgradePanel"]["sale"]["price"], sale["lvUpPrice"]);
+
+  // 20 000 gold does not reach the first step: grey, and a tap changes nothing.
+  EXPECT_TRUE(s["upgradePanel"]["sale"]["grey"]);
+  TapUpgrade(g, "sale");
+  EXPECT_EQ(g.State()["upgrades"]["saleLv"], 0);
+  EXPECT_EQ(g.Gold(), "20000");
+
+  // Exactly the price: white at once, and the step leaves no gold.
+  g.SetGold(sale["lvUpPrice"].get<std::string>());
+  EXPECT_FALSE(g.State()["upgradePanel"]["sale"]["grey"]);
+  TapUpgrade(g, "sale");
+  s = g.State();
+  EXPECT_EQ(s["upgrades"]["saleLv"], 1);
+  EXPECT_EQ(g.Gold(), "0");
+  EXPECT_EQ(s["upgradePanel"]["sale"]["price"], SourceTable("reduceDrillPrice")[1]["lvUpPrice"]);
+  EXPECT_TRUE(s["upgradePanel"]["sale"]["grey"]);
+  EXPECT_EQ(s["audio"]["recent"].back()["effect"], "popup");
+
+  CloseUpgrades(g);
+  g.SetGold("0");
+  OpenShop(g);
+  EXPECT_TRUE(ShopCell(g.State(), 1)["sale"].is_string()) << "the shop shows the discount tag";
+}
+
+TEST(OthersData, DiscountLevelThreeOf15PercentPricesTheThirdPurchaseOnTheShopAndTheStrip) {
+  GameSteps g("upgrades-15", {{"reduceDrillPrice", DiscountTable({0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50})}});
+  OpenShop(g);
+  EXPECT_TRUE(ShopCell(g.State(), 1)["sale"].is_null()) << "no discount tag at 0";
+  g.Do("tap shopPanel/box/close");
+  g.Do("advance 0.4");
+  g.Do("tap bottombar/buy");
+  g.Do("tap bottombar/buy");  // two purchases of level 1: 1000, then 1170
+  ASSERT_EQ(StripButton(g.State(), 1)["price"], "2340");
+
+  OpenUpgrades(g);
+  TapUpgrade(g, "sale", 3);
+  auto s = g.State();
+  EXPECT_EQ(s["upgrades"]["salePercent"], 15);
+  EXPECT_EQ(s["upgradePanel"]["sale"]["text"], Text("reduceDrillPrice", 15) + " Lv. 3");
+  // floor(floor(1000 × 234 / 100) × 85 / 100)
+  EXPECT_EQ(StripButton(s, 1)["price"], "1989") << "the strip follows at once";
+  CloseUpgrades(g);
+  OpenShop(g);
+  s = g.State();
+  EXPECT_EQ(ShopCell(s, 1)["price"], "1989");
+  EXPECT_EQ(ShopCell(s, 1)["sale"], "15% off");
+}
+
+TEST(OthersData, AtLevelTenTheButtonIsGreyAndATapChangesNothing) {
+  GameSteps g("upgrades-max", {{"reduceDrillPrice", DiscountTable({0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30})}});
+  OpenUpgrades(g);
+  TapUpgrade(g, "sale", 10);
+  auto s = g.State();
+  ASSERT_EQ(s["upgrades"]["saleLv"], 10);
+  EXPECT_EQ(s["upgrades"]["salePercent"], 30);
+  EXPECT_EQ(s["upgradePanel"]["sale"]["button"], TextUnit::GetText(StringFileName::defaults, "maxLv"));
+  EXPECT_TRUE(s["upgradePanel"]["sale"]["max"]);
+  EXPECT_TRUE(s["upgradePanel"]["sale"]["grey"]) << "grey whatever the gold";
+  const std::string gold = g.Gold();
+  TapUpgrade(g, "sale");
+  g.SetGold("5000");  // a change of gold does not tint it white
+  s = g.State();
+  EXPECT_EQ(s["upgrades"]["saleLv"], 10);
+  EXPECT_EQ(gold, "19000");
+  EXPECT_EQ(g.Gold(), "5000");
+  EXPECT_TRUE(s["upgradePanel"]["sale"]["grey"]);
+}
+
+TEST(OthersData, TheRestTimeStepRaisesTheOfflineCapAndARestartKeepsBothLevels) {
+  GameSteps g("upgrades-rest", {{"increaseRestTimeEarn", CheapRestTimeTable()}, {"reduceDrillPrice", DiscountTable({0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30})}});
+  const json rest = SourceTable("increaseRestTimeEarn");
+  EXPECT_EQ(OthersData::current->MaxRestTime(), rest[0]["maxRestTime"]);
+  OpenUpgrades(g);
+  TapUpgrade(g, "restTime", 2);
+  TapUpgrade(g, "sale");
+  EXPECT_EQ(OthersData::current->MaxRestTime(), rest[2]["maxRestTime"]) << "the cap the offline reward reads";
+  EXPECT_EQ(g.State()["upgradePanel"]["restTime"]["text"], Text("restTimeEarningUp", rest[2]["increasePercent"].get<int>()) + " Lv. 2");
+  g.Do("quit");
+  g.Do("restart");
+  g.UntilStarted();
+  auto s = g.State();
+  EXPECT_EQ(s["upgrades"], (json{{"saleLv", 1}, {"salePercent", 3}, {"restTimeLv", 2}, {"maxRestTime", rest[2]["maxRestTime"]}}));
+  EXPECT_EQ(StripButton(s, 1)["price"], "1000") << "the first purchase of a level is never discounted";
+}
+
+TEST(OthersData, AStoredLevelOutsideZeroToTenIsBroughtBackWhenLoaded) {
+  GameSteps g("upgrades-repair");
+  g.WriteStoredInt("othersale", 12);
+  g.WriteStoredInt("otherrestTime", -3);
+  g.Do("quit");
+  g.Do("restart");
+  g.UntilStarted();
+  auto s = g.State();
+  EXPECT_EQ(s["upgrades"]["saleLv"], 10);
+  EXPECT_EQ(s["upgrades"]["salePercent"], SourceTable("reduceDrillPrice")[10]["salePercent"]);
+  EXPECT_EQ(s["upgrades"]["restTimeLv"], 0);
+}
+
+}  // namespace
