@@ -115,4 +115,17 @@ TEST(DoubleSpeedControl, AGrantAfterTheEndStartsFromTheGrantAndTheButtonDropsIts
   EXPECT_EQ(s["buttonLabel"], Caption());
 }
 
+TEST(DoubleSpeedControl, ACelebrationDueWhileThePanelIsOpenWaitsForItToClose) {
+  GameSteps g("speed-celebration");
+  g.PutDrills({1});
+  g.Do("drag board/cell0 field");
+  OpenPanel(g);
+  g.PassStage();
+  g.Do("advance 1");
+  EXPECT_FALSE(g.State()["stageUpPanel"]["open"]) << "not over the player's own panel";
+  g.Do("tap doubleSpeedPanel/box/close");
+  g.Do("advance 0.5");
+  EXPECT_TRUE(g.State()["stageUpPanel"]["open"]);
+}
+
 }  // namespace
