@@ -90,11 +90,9 @@ void UFORewardControl::RewardBtnAction() {
     if (MergeControl::current) MergeControl::current->NewMultiMergeObject(DrillRewardLevel(), kDrillCount);
     AudioSourcePool::AudioPlay(SfxEffect::drillGift);
   } else if (!nowFiveTimes()) {  // five-fold earnings never overlap or extend
-    if (GoldGetEffect) {
-      GoldGetEffect->SetActive(true);
-      GoldGetEffect->alpha = 1;
-      glow_ = tw::FadeGroup(GoldGetEffect, 0.55f, 0.8).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
-    }
+    // The shimmer stands still: fading it would redraw the field's edges, and all under them,
+    // every frame for a minute.
+    if (GoldGetEffect) GoldGetEffect->SetActive(true);
     if (FiveTimeLabelObject) FiveTimeLabelObject->SetActive(true);
     holder().val(1);
     if (DrillContainer::current) DrillContainer::current->EarningChanged();
@@ -125,7 +123,6 @@ engine::Routine UFORewardControl::CountDown() {
   holder().val(0);
   if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText({});
   if (DrillContainer::current) DrillContainer::current->EarningChanged();
-  glow_.Kill();
   if (GoldGetEffect) GoldGetEffect->SetActive(false);
   if (FiveTimeLabelObject) FiveTimeLabelObject->SetActive(false);
 }

@@ -63,6 +63,5 @@ class UFORewardControl : public UIPanelBack, public engine::Current<UFORewardCon
   // "ufofivetimes": 1 while five-fold earnings run; made on first read.
   mutable std::optional<SecureInt> _nowFiveTimes;
   engine::Scheduler::Id countDown_ = 0;
-  engine::Tween glow_;
   engine::Subscription reachability_;
 };

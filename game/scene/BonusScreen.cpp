@@ -112,10 +112,10 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   auto* glow = (ground ? ground : root)->Add<Node>("goldRush");
   glow->SetWorldPosition(layout::kField.Center());
   const float w = layout::kField.w, h = layout::kField.h;
-  Picture(glow, "top", "art/gold_rush_band.svg", {w, 90}, {0, -h * 0.5f + 45});
-  Picture(glow, "bottom", "art/gold_rush_band.svg", {w, 90}, {0, h * 0.5f - 45})->localScale = {1, -1};
-  Picture(glow, "left", "art/gold_rush_side.svg", {90, 320}, {-w * 0.5f + 45, 0});
-  Picture(glow, "right", "art/gold_rush_side.svg", {90, 320}, {w * 0.5f - 45, 0})->localScale = {-1, 1};
+  Picture(glow, "top", "art/gold_rush_top.svg", {w, 90}, {0, -h * 0.5f + 45});
+  Picture(glow, "bottom", "art/gold_rush_bottom.svg", {w, 90}, {0, h * 0.5f - 45});
+  Picture(glow, "left", "art/gold_rush_left.svg", {90, 320}, {-w * 0.5f + 45, 0});
+  Picture(glow, "right", "art/gold_rush_right.svg", {90, 320}, {w * 0.5f - 45, 0});
   glow->SetActive(false);
   auto* five = root->Add<Node>("fiveTimes");
   five->localPosition = {656, 214};

@@ -58,7 +58,8 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
       {"art/icon_upgrade.svg", {96, 96}},    {"art/icon_achievement.svg", {96, 96}}, {"art/badge.svg", {32, 32}},
       {"art/icon_speed.svg", {96, 96}},      {"art/mark_x2.svg", {46, 46}},          {"art/ufo.svg", {144, 96}},
-      {"art/ufo_trail.svg", {150, 60}},     {"art/gold_rush_band.svg", {720, 90}}, {"art/gold_rush_side.svg", {90, 320}},
+      {"art/ufo_trail.svg", {150, 60}},     {"art/gold_rush_top.svg", {720, 90}},  {"art/gold_rush_bottom.svg", {720, 90}},
+      {"art/gold_rush_left.svg", {90, 320}}, {"art/gold_rush_right.svg", {90, 320}},
   };
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});

@@ -93,10 +93,13 @@ void WireEvents() {
   // A new discount: the strip's prices at once (the shop's cells take theirs when they fill).
   OthersData::current->SaleLvChangeEvent.Add([](int) { DrillBuyControl::current->RefreshPrices(); });
 
-  // Celebrations wait for the panels a player opens from the bottom bar.
+  // Celebrations wait for the panels a player opens from the bottom bar, the UFO or a gold box.
   MilestoneGate::PlayerPanelOpen = [] {
     for (const UIPanelBack* p : {static_cast<UIPanelBack*>(DrillStoreControl::current.get()), static_cast<UIPanelBack*>(OthersUIControl::current.get()),
-                                 static_cast<UIPanelBack*>(AchievementUIControl::current.get())}) {
+                                 static_cast<UIPanelBack*>(AchievementUIControl::current.get()),
+                                 static_cast<UIPanelBack*>(DoubleSpeedControl::current.get()),
+                                 static_cast<UIPanelBack*>(UFORewardControl::current.get()),
+                                 static_cast<UIPanelBack*>(FreeGoldBoxUIControl::current.get())}) {
       if (p && p->NowThisPanelShow) return true;
     }
     return false;

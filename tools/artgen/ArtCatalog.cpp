@@ -65,8 +65,10 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("ufo_trail.svg", BonusArt::UfoTrail());
     add("mark_x2.svg", BonusArt::Mark(2));
     add("mark_x5.svg", BonusArt::Mark(5));
-    add("gold_rush_band.svg", BonusArt::GoldRushBand());
-    add("gold_rush_side.svg", BonusArt::GoldRushSide());
+    add("gold_rush_top.svg", BonusArt::GoldRushBand(true));
+    add("gold_rush_bottom.svg", BonusArt::GoldRushBand(false));
+    add("gold_rush_left.svg", BonusArt::GoldRushSide(true));
+    add("gold_rush_right.svg", BonusArt::GoldRushSide(false));
     add("gold_pile.svg", BonusArt::GoldPile());
 
     add("sky.svg", FieldArt::Sky());

@@ -91,24 +91,26 @@ Svg BonusArt::UfoTrail() {
     return svg;
 }
 
-Svg BonusArt::GoldRushBand() {
+Svg BonusArt::GoldRushBand(bool top) {
     Svg svg(720, 90);
     Color glow = kGold.Lighter(0.25);
-    // Light from the edge fading inward, coins tumbling along it and sparkles.
-    svg.Rect(0, 0, 720, 90, 0, Fill(svg.Vertical({{0, glow, 0.6}, {1, glow, 0}})));
-    Scatter rnd(5);
-    for (int i = 0; i < 9; ++i) Coin(svg, 40 + i * 80 + rnd.Range(-10, 10), rnd.Range(14, 30), 14, 9);
-    for (int i = 0; i < 8; ++i) Shapes::Sparkle(svg, 80 + i * 80 + rnd.Range(-12, 12), rnd.Range(40, 70), rnd.Range(5, 9), glow);
+    // Light from the field's edge fading inward, coins tumbling along it and sparkles.
+    auto y = [top](double v) { return top ? v : 90 - v; };
+    svg.Rect(0, 0, 720, 90, 0, Fill(svg.Vertical({{0, glow, top ? 0.6 : 0}, {1, glow, top ? 0 : 0.6}})));
+    Scatter rnd(top ? 5 : 6);
+    for (int i = 0; i < 9; ++i) Coin(svg, 40 + i * 80 + rnd.Range(-10, 10), y(rnd.Range(14, 30)), 14, 9);
+    for (int i = 0; i < 8; ++i) Shapes::Sparkle(svg, 80 + i * 80 + rnd.Range(-12, 12), y(rnd.Range(40, 70)), rnd.Range(5, 9), glow);
     return svg;
 }
 
-Svg BonusArt::GoldRushSide() {
+Svg BonusArt::GoldRushSide(bool left) {
     Svg svg(90, 320);
     Color glow = kGold.Lighter(0.25);
-    svg.Rect(0, 0, 90, 320, 0, Fill(svg.Horizontal({{0, glow, 0.55}, {1, glow, 0}})));
-    Scatter rnd(11);
-    for (int i = 0; i < 5; ++i) Coin(svg, 26 + rnd.Range(-6, 6), 30 + i * 64, 14, 9);
-    for (int i = 0; i < 4; ++i) Shapes::Sparkle(svg, rnd.Range(44, 70), 60 + i * 64, rnd.Range(5, 8), glow);
+    auto x = [left](double v) { return left ? v : 90 - v; };
+    svg.Rect(0, 0, 90, 320, 0, Fill(svg.Horizontal({{0, glow, left ? 0.55 : 0}, {1, glow, left ? 0 : 0.55}})));
+    Scatter rnd(left ? 11 : 12);
+    for (int i = 0; i < 5; ++i) Coin(svg, x(26 + rnd.Range(-6, 6)), 30 + i * 64, 14, 9);
+    for (int i = 0; i < 4; ++i) Shapes::Sparkle(svg, x(rnd.Range(44, 70)), 60 + i * 64, rnd.Range(5, 8), glow);
     return svg;
 }
 

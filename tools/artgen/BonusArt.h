@@ -12,10 +12,11 @@ public:
     // Light streaming behind the UFO as it flies to the right, 160 × 64.
     static Svg UfoTrail();
     // Golden light with coins and sparkles along the edges of the digging field while five-fold
-    // earnings run: a band for the top and bottom edges (720 × 90, its light at the top) and a
-    // strip for the sides (90 × 320, its light at the left). The field's middle stays clear.
-    static Svg GoldRushBand();
-    static Svg GoldRushSide();
+    // earnings run: a band for the top or bottom edge (720 × 90) and a strip for the left or
+    // right side (90 × 320), each lit from its edge. The field's middle stays clear. One file per
+    // edge: the renderer's path for a flipped picture is far slower than a plain copy.
+    static Svg GoldRushBand(bool top);
+    static Svg GoldRushSide(bool left);
     // A heap of coins with a few gems and sparkles, 256 × 192.
     static Svg GoldPile();
 };
