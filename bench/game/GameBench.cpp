@@ -1,5 +1,7 @@
 // The core loop under load: a full board of fifteen drills, ten of them working at double speed;
-// and the main screen as a recorded hour of play leaves it (bench/scripts/played-hour-*.txt).
+// the same with every timed bonus running for real (the UFO always in flight, double speed and
+// five-fold earnings granted through their panels, the free-box timer trying its boxes); and the
+// main screen as a recorded hour of play leaves it (bench/scripts/played-hour-*.txt).
 //
 // The frames that a benchmark measures run in MeasuredFrames, so that callgrind can count just
 // them: DS_BENCH_SECONDS=2 valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' game_bench
@@ -10,6 +12,10 @@
 #include "board/MergeBaseCell.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
+#include "bonus/DoubleSpeedControl.h"
+#include "bonus/UFOControl.h"
+#include "bonus/UFORewardControl.h"
+#include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillControl.h"
 #include "drills/DrillData.h"
@@ -128,10 +134,41 @@ std::unique_ptr<HeadlessHost> PlayedHour(benchmark::State& state) {
   return host;
 }
 
+// Keeps every bonus running: a UFO in flight, double speed and five-fold earnings granted the
+// way a player grants them (the fairystone buttons of their panels).
+struct Bonuses {
+  UFOControl& ufo = *UFOControl::current;
+  UFORewardControl& reward = *UFORewardControl::current;
+  DoubleSpeedControl& speed = *DoubleSpeedControl::current;
+
+  Bonuses() {
+    DrillControl::DoubleSpeedSource = [] { return DoubleSpeedControl::current->nowDouble(); };
+    // Every reward draw offers five-fold earnings; the other draws take their lowest value.
+    engine::Random::SetIntSource([](int lo, int) { return lo; });
+    Keep();
+  }
+  ~Bonuses() { engine::Random::SetIntSource(nullptr); }
+  void Keep() {
+    if (!ufo.flying()) ufo.ShowUFO();
+    if (speed.LeftTime() < DoubleSpeedControl::kMaxLeftForGrant) Grant([this] { speed.FairystoneUseBtnClicked(); });
+    if (!reward.nowFiveTimes() && !reward.NowThisPanelShow) {
+      reward.Show();
+      Grant([this] { reward.FairystoneBtnClicked(); });
+    }
+  }
+  template <class F>
+  void Grant(F press) {
+    CurrencyData::current->Fairystone->val(100);
+    press();
+  }
+};
+Bonuses* g_bonuses = nullptr;  // kept running after every frame while set
+
 __attribute__((noinline)) void Frames(HeadlessHost& host, int frames, double fps, bool draw) {
   for (int i = 0; i < frames; ++i) {
     host.clock().Advance(1.0 / fps);
     host.app().Frame();
+    if (g_bonuses) g_bonuses->Keep();
     if (draw) host.app().Draw();
   }
 }
@@ -166,6 +203,19 @@ void BM_MinuteOfPlayDrawn(benchmark::State& state) { RunBusy(state, 60, 60, true
 void BM_HourOfPlaySixtyFps(benchmark::State& state) { RunBusy(state, 60, 3600, false); }
 void BM_HourOfPlayTenFps(benchmark::State& state) { RunBusy(state, 10, 3600, false); }
 void BM_HourOfPlayOneFps(benchmark::State& state) { RunBusy(state, 1, 3600, false); }
+
+// The busy board with every bonus running, an hour of logic and a minute drawn.
+void RunAllBonuses(benchmark::State& state, double seconds, bool draw) {
+  auto host = BusyGame();
+  Bonuses bonuses;
+  g_bonuses = &bonuses;
+  Run(state, *host, 60, seconds, draw);
+  if (draw) Shot(*host, "bonuses");
+  g_bonuses = nullptr;
+  DrillControl::DoubleSpeedSource = nullptr;
+}
+void BM_HourOfPlayAllBonuses(benchmark::State& state) { RunAllBonuses(state, 3600, false); }
+void BM_MinuteOfPlayAllBonusesDrawn(benchmark::State& state) { RunAllBonuses(state, 60, true); }
 
 // Twenty seconds of the main screen after the played hour, drawn at 60 frames a second.
 void BM_PlayedHourDrawn(benchmark::State& state) {
@@ -217,6 +267,8 @@ BENCHMARK(BM_MinuteOfPlayDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HourOfPlaySixtyFps)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HourOfPlayTenFps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HourOfPlayOneFps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HourOfPlayAllBonuses)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MinuteOfPlayAllBonusesDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayedHourDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayedHourQuietDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayedHourReplay)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,6 +16,7 @@ void Input::Reset() {
   queue_.clear();
   pointers_.clear();
   keysDown_.clear();
+  releases_.clear();
 }
 
 Input::Pointer* Input::Find(int id) {
@@ -27,6 +28,7 @@ Input::Pointer* Input::Find(int id) {
 
 void Input::Process(App& app) {
   keysDown_.clear();
+  releases_.clear();
   // Handlers may queue events (a test driving input from inside a frame): take the batch first.
   std::vector<Raw> batch;
   batch.swap(queue_);
@@ -87,6 +89,7 @@ void Input::Up(App& app, int id, Vec2 p) {
   ptr = Find(id);
   if (!ptr) return;
   PointerEvent ev = ptr->event;
+  releases_.push_back({id, p});
   pointers_.erase(pointers_.begin() + (ptr - pointers_.data()));
   ev.position = p;
   ev.hit = app.Raycast(p);

@@ -45,6 +45,13 @@ class Input {
   Vec2 pointerPosition() const { return lastPosition_; }
   // The topmost node under the pointer is an interface element.
   bool PointerOverInterface(App& app) const;
+  // The pointers lifted in this frame's input phase, in the order they were lifted (touches in
+  // their end phase); together with touchCount() they are every touch of the frame.
+  struct Release {
+    int pointerId;
+    Vec2 position;
+  };
+  const std::vector<Release>& releases() const { return releases_; }
   // A node is going away: no event may reach it any more.
   void Forget(const Node* node);
   void Reset();
@@ -69,6 +76,7 @@ class Input {
   std::vector<Raw> queue_;
   std::vector<Pointer> pointers_;
   std::vector<Key> keysDown_;
+  std::vector<Release> releases_;
   Vec2 lastPosition_;
 };
 

@@ -16,7 +16,7 @@ namespace tw = engine::tweens;
 
 DrillControl::DrillControl(int slot) : engine::Image("slot" + std::to_string(slot), "", {96, 120}), index(slot) {
   raycastTarget = false;
-  DoubleEffect = Add<engine::Image>("double", "art/icon_speed.svg", Vec2{40, 40});
+  DoubleEffect = Add<engine::Image>("double", "art/mark_x2.svg", Vec2{44, 44});
   DoubleEffect->localPosition = {34, -52};
   DoubleEffect->raycastTarget = false;
   DoubleEffect->SetActive(false);

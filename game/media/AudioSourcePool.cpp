@@ -9,7 +9,8 @@ namespace {
 
 engine::AudioDevice* Device() { return engine::App::current ? engine::App::current->audio : nullptr; }
 
-constexpr std::string_view kEffectNames[] = {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "claim", "deny", "trash"};
+constexpr std::string_view kEffectNames[] = {"popup", "drillDrop", "coinUp",    "startDrill", "merge",     "maxDrillLv1", "claim",
+                                             "deny",  "trash",     "ufo",       "speedUp",    "fiveTimes", "drillGift",   "goldReward"};
 static_assert(std::size(kEffectNames) == kSfxEffectCount);
 constexpr std::string_view kMusicNames[] = {"none", "field", "boss", "train", "ranking", "loadOfPain", "pvp", "loadOfGlory"};
 

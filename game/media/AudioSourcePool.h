@@ -13,9 +13,14 @@
 #include <string_view>
 #include <vector>
 
-// claim: a quest's fairystone collected.
-enum class SfxEffect { popup = 0, drillDrop = 1, coinUp = 2, startDrill = 3, merge = 4, maxDrillLv1 = 5, claim = 6, deny = 7, trash = 8 };
-inline constexpr int kSfxEffectCount = 9;
+// claim: a quest's fairystone collected. ufo: the UFO's pass; speedUp, fiveTimes, drillGift,
+// goldReward: a double-speed grant, the five-fold earnings, the UFO's four drills and the gold
+// box's gold.
+enum class SfxEffect {
+  popup = 0, drillDrop = 1, coinUp = 2, startDrill = 3, merge = 4, maxDrillLv1 = 5, claim = 6, deny = 7, trash = 8,
+  ufo = 9, speedUp = 10, fiveTimes = 11, drillGift = 12, goldReward = 13,
+};
+inline constexpr int kSfxEffectCount = 14;
 enum class music { none = 0, field = 1, boss = 2, train = 3, ranking = 4, loadOfPain = 5, pvp = 6, loadOfGlory = 7 };
 
 std::string_view Name(SfxEffect effect);

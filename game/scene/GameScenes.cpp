@@ -57,12 +57,16 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
       {"art/icon_upgrade.svg", {96, 96}},    {"art/icon_achievement.svg", {96, 96}}, {"art/badge.svg", {32, 32}},
+      {"art/icon_speed.svg", {96, 96}},      {"art/mark_x2.svg", {46, 46}},          {"art/ufo.svg", {144, 96}},
+      {"art/ufo_trail.svg", {150, 60}},     {"art/gold_rush_top.svg", {720, 90}},  {"art/gold_rush_bottom.svg", {720, 90}},
+      {"art/gold_rush_left.svg", {90, 320}}, {"art/gold_rush_right.svg", {90, 320}},
   };
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {96, 120}});
   }
-  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "claim", "deny", "trash", "field"}) {
+  for (const char* sound : {"popup", "drillDrop", "coinUp", "startDrill", "merge", "maxDrillLv1", "claim", "deny", "trash", "ufo",
+                            "speedUp", "fiveTimes", "drillGift", "goldReward", "field"}) {
     assets.push_back({std::string("sounds/") + sound + ".wav", {}});
   }
   return assets;

@@ -6,10 +6,13 @@
 #include "bonus/AchievementUIControl.h"
 #include "bonus/OthersData.h"
 #include "bonus/OthersUIControl.h"
+#include "bonus/DoubleSpeedControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/RestTimeReward.h"
 #include "bonus/StageUpEffectUIControl.h"
+#include "bonus/UFOControl.h"
+#include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillData.h"
@@ -28,6 +31,8 @@
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
+#include "shop/FreeDrillControl.h"
+#include "shop/FreeGoldBoxUIControl.h"
 #include "shop/MultiDrillPurchaseControl.h"
 #include "settings/SettingsControl.h"
 #include "startup/GameTimer.h"
@@ -106,6 +111,11 @@ constexpr Entry kGameState[] = {
     {"timeStamp", Part<TimeStamp>},
     {"restTime", Part<RestTimeReward>},
     {"reports", Part<TamperReportSender>},
+    {"doubleSpeed", Part<DoubleSpeedControl>},
+    {"ufo", Part<UFOControl>},
+    {"ufoReward", Part<UFORewardControl>},
+    {"freeBox", Part<FreeDrillControl>},
+    {"goldBoxPanel", Part<FreeGoldBoxUIControl>},
 };
 
 constexpr Entry kLoadingState[] = {

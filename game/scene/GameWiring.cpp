@@ -6,6 +6,7 @@
 #include "board/MergeControl.h"
 #include "bonus/AchievementData.h"
 #include "bonus/AchievementUIControl.h"
+#include "bonus/DoubleSpeedControl.h"
 #include "bonus/LvUpEffectUIControl.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/MilestoneGate.h"
@@ -14,8 +15,10 @@
 #include "bonus/OthersStaticData.h"
 #include "bonus/RestTimeReward.h"
 #include "bonus/StageUpEffectUIControl.h"
+#include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
+#include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
@@ -24,6 +27,8 @@
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
+#include "shop/FreeDrillControl.h"
+#include "shop/FreeGoldBoxUIControl.h"
 #include "shop/MultiDrillPurchaseControl.h"
 #include "startup/GameControl.h"
 #include "startup/MainController.h"
@@ -41,8 +46,10 @@ void WireStartup(MainController& controller) {
       {"CurrencyData", [] { CurrencyData::current->MakeData(); }},
       {"DrillData", [] { DrillData::current->MakeData(); }},
       {"DrillStoreData", [] { DrillStoreData::current->MakeData(); }},
+      {"DoubleSpeedControl", [] { DoubleSpeedControl::current->MakeData(); }},
       {"LvData", [] { LvData::current->MakeData(); }},
       {"RestTimeReward", [] { RestTimeReward::current->MakeData(); }},
+      {"FreeDrillControl", [] { FreeDrillControl::current->MakeData(); }},
       {"DrillBuyControl", [] { DrillBuyControl::current->MakeData(); }},
       {"OthersStaticData", [] { OthersStaticData::current->MakeData(); }},
       {"OthersData", [] { OthersData::current->MakeData(); }},
@@ -86,10 +93,13 @@ void WireEvents() {
   // A new discount: the strip's prices at once (the shop's cells take theirs when they fill).
   OthersData::current->SaleLvChangeEvent.Add([](int) { DrillBuyControl::current->RefreshPrices(); });
 
-  // Celebrations wait for the panels a player opens from the bottom bar.
+  // Celebrations wait for the panels a player opens from the bottom bar, the UFO or a gold box.
   MilestoneGate::PlayerPanelOpen = [] {
     for (const UIPanelBack* p : {static_cast<UIPanelBack*>(DrillStoreControl::current.get()), static_cast<UIPanelBack*>(OthersUIControl::current.get()),
-                                 static_cast<UIPanelBack*>(AchievementUIControl::current.get())}) {
+                                 static_cast<UIPanelBack*>(AchievementUIControl::current.get()),
+                                 static_cast<UIPanelBack*>(DoubleSpeedControl::current.get()),
+                                 static_cast<UIPanelBack*>(UFORewardControl::current.get()),
+                                 static_cast<UIPanelBack*>(FreeGoldBoxUIControl::current.get())}) {
       if (p && p->NowThisPanelShow) return true;
     }
     return false;
@@ -103,8 +113,15 @@ void WireEvents() {
     if (fairystone != 0) purse.Fairystone->AddValue(fairystone);
     if (gold.Sign() != 0) purse.Gold->AddValue(gold);
   };
-  // MergeControl::TakeGoldBoxSource stays unset until the gold-box reward exists: a gold box
-  // must never open into nothing.
+  // The earning reads the two bonuses at every tick.
+  DrillControl::DoubleSpeedSource = [] { return DoubleSpeedControl::current && DoubleSpeedControl::current->nowDouble(); };
+  DrillControl::FiveTimesSource = [] { return UFORewardControl::current && UFORewardControl::current->nowFiveTimes(); };
+
+  // A boxed drill entering the board takes the gold box when it is due; opening it offers the
+  // gold-box reward.
+  MergeControl& board = *MergeControl::current;
+  board.TakeGoldBoxSource = [] { return DrillStoreData::current && DrillStoreData::current->TakeGoldBox(); };
+  board.GoldBoxOpened = [] { FreeGoldBoxUIControl::current->Show(); };
 }
 
 }  // namespace

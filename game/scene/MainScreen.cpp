@@ -21,6 +21,7 @@
 #include "persistence/DataSaveBinary.h"
 #include "persistence/DataSaveJson.h"
 #include "persistence/SaveData.h"
+#include "scene/BonusScreen.h"
 #include "scene/Component.h"
 #include "scene/GameState.h"
 #include "scene/GameWiring.h"
@@ -256,6 +257,7 @@ std::unique_ptr<Node> BuildGameScene() {
   ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
   ProgressScene progress = BuildProgress(root.get(), data);  // upgrades and achievements
   UIPanelBack* settings = BuildSettings(root.get());  // the gear in the top bar and its panel
+  BonusScene bonus = BuildBonus(root.get());     // double speed, the UFO, free and gold boxes
 
   auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 1262});
   devLabel->SetText("DEV");
@@ -269,6 +271,7 @@ std::unique_ptr<Node> BuildGameScene() {
   panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());
   panels->panels.insert(panels->panels.end(), progress.panels.begin(), progress.panels.end());
   panels->panels.push_back(settings);
+  panels->panels.insert(panels->panels.end(), bonus.panels.begin(), bonus.panels.end());
   root->Add<VxToastMessage>();
   root->Add<Loading>();
   controller->LoadingImage = BuildLoadingImage(root.get());

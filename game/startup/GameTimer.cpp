@@ -5,7 +5,7 @@
 
 GameTimer::GameTimer() : engine::Behaviour("GameTimer") {
   setTimeStamp();
-  StartRoutine(Tick());
+  tick_ = StartRoutine(Tick(false));
 }
 
 int32_t GameTimer::DeviceClockValue() {
@@ -23,7 +23,10 @@ void GameTimer::SetTimeStamp(int32_t value) {
   timeEvent.Raise(value);
 }
 
-engine::Routine GameTimer::Tick() {
+engine::Routine GameTimer::Tick(bool resumed) {
+  // Between frames the frame's real time is still the one from before the background: the
+  // first wait after a resume starts with the next frame.
+  if (resumed) co_await engine::NextFrame{};
   for (;;) {
     co_await CoroutineUtil::WaitForRealSeconds(1);
     SetTimeStamp(static_cast<int32_t>(static_cast<uint32_t>(_timeStamp) + 1u));
@@ -31,8 +34,13 @@ engine::Routine GameTimer::Tick() {
 }
 
 void GameTimer::OnApplicationPause(bool paused) {
-  // Back in the foreground the device clock is read again; the tick routine keeps its rhythm.
-  if (!paused) setTimeStamp();
+  // Back in the foreground the device clock is read again, and the next tick comes a second
+  // after that: the tick that was waiting counted the time away already, and left running it
+  // would set the clock one second ahead of the device in the first frame back.
+  if (paused) return;
+  setTimeStamp();
+  StopRoutine(tick_);
+  tick_ = StartRoutine(Tick(true));
 }
 
 nlohmann::json GameTimer::StateJson() const { return {{"gameTimer", _timeStamp}}; }

@@ -28,6 +28,7 @@ class GameTimer : public engine::Behaviour, public engine::Current<GameTimer> {
  private:
   void setTimeStamp();
   void SetTimeStamp(int32_t value);
-  engine::Routine Tick();
+  engine::Routine Tick(bool resumed);
   int32_t _timeStamp = 0;
+  engine::Scheduler::Id tick_ = 0;
 };

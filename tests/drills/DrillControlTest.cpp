@@ -1,6 +1,7 @@
 // A working drill's earning routine: gold to the purse and to the stage, every tick.
 #include "support/GameSteps.h"
 
+#include "bonus/UFORewardControl.h"
 #include "text/NumberFormat.h"
 
 namespace {
@@ -60,6 +61,34 @@ TEST(DrillControl, TheEarningLabelShowsWhatTheDrillsPayInEveryBonusStateAndTheRu
     EXPECT_EQ(paid, c.label) << "the label matches what arrives";
   }
   g.SetBonuses(false, false);
+}
+
+TEST(DrillControl, TheBonusesGrantedThroughTheirPanelsMultiplyTheGoldAndRefreshTheLabel) {
+  GameSteps g("bonus-earnings");
+  g.PutDrills({1});  // table earning 10, stage multiplier 1
+  g.Do("drag board/cell0 field");
+  g.AnswerDraws(0, UFORewardControl::kRewardTypes, {0});  // the UFO offers five-fold earnings
+  // Gold in ten seconds and the label (what arrives a second), once a bonus has reached the
+  // next tick.
+  auto measure = [&g](const char* what, int gold, const char* label) {
+    SCOPED_TRACE(what);
+    g.Do("advance 1.1");
+    BigInt before = g.GoldValue();
+    g.Do("advance 10");
+    EXPECT_EQ(g.GoldValue() - before, BigInt(gold));
+    EXPECT_EQ(g.State()["field"]["goldPerSecond"], label);
+  };
+  measure("no bonus", 200, "20/sec");
+  g.OpenUfoReward();
+  g.Do("tap ufoPanel/box/ad");
+  measure("five-fold", 1000, "100/sec");
+  g.Do("tap bottombar/speed");
+  g.Do("advance 0.3");
+  g.Do("tap doubleSpeedPanel/box/ad");
+  g.Do("tap doubleSpeedPanel/box/close");
+  measure("both", 2000, "200/sec");
+  g.Do("advance 40");  // the five-fold earnings end
+  measure("double speed: twice as many ticks", 400, "40/sec");
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ std::vector<fs::path> GameRecipes() {
   return recipes;
 }
 
-constexpr const char* kSoundNames[] = {"popup", "drillDrop",   "coinUp", "startDrill", "merge",
-                                       "maxDrillLv1", "claim", "deny", "trash", "field"};
+constexpr const char* kSoundNames[] = {"popup", "drillDrop", "coinUp",   "startDrill", "merge",     "maxDrillLv1", "claim",      "deny",
+                                       "trash", "ufo",       "speedUp",  "fiveTimes",  "drillGift", "goldReward",  "field"};
 
 Wav Built(const std::string& name) { return ParseWav(ReadBytes(kBuilt / (name + ".wav"))); }
 
@@ -156,6 +156,9 @@ TEST(GameSounds, EveryFileIsPcm16At44100WithinItsBounds) {
       {"merge", 0.1, 1.0, -4, -2},     {"maxDrillLv1", 0.5, 1.9, -4, -2},
       {"claim", 0.3, 1.5, -4, -2},     {"deny", 0.1, 0.6, -7, -5},
       {"trash", 0.2, 0.8, -5, -3},
+      {"ufo", 1.0, 2.5, -4, -2},       {"speedUp", 0.3, 1.2, -4, -2},
+      {"fiveTimes", 0.5, 2.0, -4, -2}, {"drillGift", 0.3, 1.2, -4, -2},
+      {"goldReward", 0.5, 2.0, -4, -2},
       {"field", 30.0, 120.0, -20, -6},
   };
   for (const Case& c : cases) {

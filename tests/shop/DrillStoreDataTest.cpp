@@ -79,12 +79,20 @@ TEST(DrillStoreData, TheGoldBoxComesEveryEightMinutesFromPlayerLevelThree) {
   ASSERT_TRUE(s["shop"]["goldBox"]);
   EXPECT_EQ(s["shop"]["freeGoldTime"], GameTimer::TimeStamp()) << "the timer starts again";
 
+  // The next boxed drill takes it (here one bought in the shop); a tap opens its reward.
   g.Do("advance 5");
   OpenShop(g);
   g.Do("tap shopPanel/box/list/content/cell0/gold");
   s = g.State();
-  EXPECT_FALSE(Cell(s, 0)["goldBox"]) << "no gold box until its reward exists: it would open into nothing";
-  EXPECT_TRUE(s["shop"]["goldBox"]) << "the gold box still waits";
+  EXPECT_TRUE(Cell(s, 0)["goldBox"]);
+  EXPECT_FALSE(s["shop"]["goldBox"]) << "used up by the box";
+  EXPECT_EQ(s["shop"]["freeGoldTime"], GameTimer::TimeStamp()) << "the timer starts again when a box takes it";
+  CloseShop(g);
+  g.Do("advance 1");
+  g.Do("tap " + g.CellPoint(0));
+  s = g.State();
+  EXPECT_TRUE(s["goldBoxPanel"]["open"]);
+  EXPECT_EQ(s["goldBoxPanel"]["gold"], "12000") << "1,200 × the level-1 earning of 10";
 }
 
 TEST(DrillStoreData, TenCountedGoldPurchasesOpenTheMultiDrillOffer) {

@@ -27,7 +27,12 @@ TEST(GameTimer, ReadsTheDeviceClockTicksEveryRealSecondAndRereadsOnResume) {
   t.clock.Advance(600);  // ten minutes in the background: no frames
   t.device.Shift(-30);   // and the device clock was set back a little
   t.app.Resume();
-  EXPECT_EQ(GameTimer::TimeStamp(), 1'700'000'000 + 3600 + 603 - 30);
+  const int32_t fresh = 1'700'000'000 + 3600 + 603 - 30;
+  EXPECT_EQ(GameTimer::TimeStamp(), fresh);
+  t.Step(1.0 / 60);
+  EXPECT_EQ(GameTimer::TimeStamp(), fresh) << "the time away is not counted a second time by a waiting tick";
+  t.Run(1.0);
+  EXPECT_EQ(GameTimer::TimeStamp(), fresh + 1);
   (void)timer;
 }
 

@@ -11,6 +11,9 @@
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
 #include "bonus/RestTimeReward.h"
+#include "bonus/DoubleSpeedControl.h"
+#include "bonus/UFOControl.h"
+#include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillControl.h"
@@ -23,6 +26,8 @@
 #include "shop/DrillBuyBtn.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
+#include "shop/DrillStoreData.h"
+#include "shop/FreeDrillControl.h"
 #include "startup/GameTimer.h"
 #include "ui/UIPanelControl.h"
 #include "values/UserBanControl.h"
@@ -30,8 +35,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -44,6 +53,40 @@ inline nlohmann::json SourceTable(const std::string& name) {
 
 // Cell c of the board in a state.
 inline nlohmann::json Cell(const nlohmann::json& state, int c) { return state["board"]["cells"][static_cast<size_t>(c)]; }
+
+// Integer draws of the game's random source answered by a test: a draw over a scripted range
+// takes the script's answers in turn (the last one again once they run out); every other draw
+// comes from a fixed generator, so a run is the same every time.
+class ScriptedDraws {
+ public:
+  ScriptedDraws() = default;
+  ScriptedDraws(const ScriptedDraws&) = delete;
+  ScriptedDraws& operator=(const ScriptedDraws&) = delete;
+  ~ScriptedDraws() {
+    if (installed_) engine::Random::SetIntSource(nullptr);
+  }
+  void Answer(int lo, int hi, std::vector<int> answers) {
+    scripts_[{lo, hi}] = {std::move(answers), 0};
+    if (installed_) return;
+    installed_ = true;
+    engine::Random::SetIntSource([this](int a, int b) { return Draw(a, b); });
+  }
+
+ private:
+  struct Script {
+    std::vector<int> answers;
+    size_t next;
+  };
+  int Draw(int lo, int hi) {
+    auto it = scripts_.find({lo, hi});
+    if (it == scripts_.end() || it->second.answers.empty()) return std::uniform_int_distribution<int>(lo, hi - 1)(generator_);
+    Script& s = it->second;
+    return s.answers[std::min(s.next++, s.answers.size() - 1)];
+  }
+  std::map<std::pair<int, int>, Script> scripts_;
+  std::mt19937 generator_{7};
+  bool installed_ = false;
+};
 
 struct GameSteps : ScenarioGame {
   explicit GameSteps(const std::string& name, const Tables& tables = {}, const std::vector<std::string>& settings = {})
@@ -174,6 +217,58 @@ struct GameSteps : ScenarioGame {
   void Tick() { Do("advance 1"); }
   std::string Gold() { return State()["currency"]["gold"]; }
   BigInt GoldValue() { return *BigInt::Parse(Gold()); }
+
+  // ---- timed bonuses and free boxes
+
+  // The platform's pause and resume reach the game clock after every other component (the
+  // platform fixes no order; the clock, made early, otherwise hears them first).
+  void ClockHearsSignalsLast() {
+    app().Unregister(GameTimer::current);
+    app().Register(GameTimer::current);
+  }
+  // Plays on, a frame at a time, until the game clock has just ticked: the next second of
+  // play passes without a tick.
+  void JustAfterClockTick() {
+    const int32_t before = GameTimer::TimeStamp();
+    for (int i = 0; i < 70 && GameTimer::TimeStamp() == before; ++i) Do("frames 1");
+  }
+  // Draws of integers in [lo, hi) give these answers in turn (see ScriptedDraws).
+  void AnswerDraws(int lo, int hi, std::vector<int> answers) { draws_.Answer(lo, hi, std::move(answers)); }
+  // The double-speed bonus ends this many seconds from the game clock's present second.
+  void SetDoubleSpeedLeft(int seconds) { DoubleSpeedControl::current->DoubleSpeedEndTime->val(GameTimer::TimeStamp() + seconds); }
+  // The last free-box attempt was at the device clock's present second: the second the game
+  // clock reads again when the game comes back to the foreground.
+  void FreeBoxTriedNow() { FreeDrillControl::current->GetTime->val(GameTimer::DeviceClockValue()); }
+  // The gold box is due: the next boxed drill that enters the board takes it.
+  void GoldBoxDue() { DrillStoreData::current->isGoldbox = true; }
+  // Plays on (at ten frames a second) until a UFO flies; one interval at most.
+  void UntilUfoFlies() {
+    for (int i = 0; i < 150; ++i) {
+      if (UFOControl::current->flying()) return;
+      Do("advance 0.5 10");
+    }
+    ADD_FAILURE() << "no UFO came";
+  }
+  // The reward panel opens as a touch on a UFO opens it.
+  void OpenUfoReward() {
+    UFORewardControl::current->Show();
+    Do("advance 0.3");
+  }
+  // A tap on a node while a second finger rests elsewhere, on the canvas point `other`.
+  void TapWithSecondFinger(const std::string& node, engine::Vec2 other) {
+    engine::Vec2 p = app().scene()->Find(node)->WorldPosition();
+    app().input.QueuePointerDown(1, other);
+    Do("frames 1");
+    app().input.QueuePointerDown(0, p);
+    Do("frames 1");
+    app().input.QueuePointerUp(0, p);
+    Do("frames 1");
+    app().input.QueuePointerUp(1, other);
+    Do("frames 1");
+  }
+
+ private:
+  ScriptedDraws draws_;
 };
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #include "tools/artgen/ArtCatalog.h"
 
 #include "tools/artgen/BoardArt.h"
+#include "tools/artgen/BonusArt.h"
 #include "tools/artgen/DrillArt.h"
 #include "tools/artgen/FieldArt.h"
 #include "tools/artgen/InterfaceArt.h"
@@ -61,6 +62,14 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("level_badge.svg", InterfaceArt::LevelBadge());
     add("logo.svg", LogoArt::Make());
     add("ufo.svg", FieldArt::Ufo());
+    add("ufo_trail.svg", BonusArt::UfoTrail());
+    add("mark_x2.svg", BonusArt::Mark(2));
+    add("mark_x5.svg", BonusArt::Mark(5));
+    add("gold_rush_top.svg", BonusArt::GoldRushBand(true));
+    add("gold_rush_bottom.svg", BonusArt::GoldRushBand(false));
+    add("gold_rush_left.svg", BonusArt::GoldRushSide(true));
+    add("gold_rush_right.svg", BonusArt::GoldRushSide(false));
+    add("gold_pile.svg", BonusArt::GoldPile());
 
     add("sky.svg", FieldArt::Sky());
     add("ground_top.svg", FieldArt::GroundTop());

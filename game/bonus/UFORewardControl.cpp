@@ -1,0 +1,139 @@
+#include "bonus/UFORewardControl.h"
+
+#include "ads/ADControlDummy.h"
+#include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
+#include "board/MergeControl.h"
+#include "bonus/UFOControl.h"
+#include "drills/CurrencyData.h"
+#include "drills/DrillContainer.h"
+#include "drills/DrillData.h"
+#include "drills/DrillImageContainer.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Tweens.h"
+#include "engine/scene/Widgets.h"
+#include "media/AudioSourcePool.h"
+#include "text/TextUnit.h"
+#include "ui/VxLabel.h"
+
+namespace tw = engine::tweens;
+
+namespace {
+
+// The upper box level of the highest drill's row: the level of the four drills.
+int DrillRewardLevel() {
+  int m = DrillData::current ? DrillData::current->MaxLv() : 1;
+  return DrillStaticData::current ? DrillStaticData::current->GetDrillData(m).boxMax : 1;
+}
+
+}  // namespace
+
+UFORewardControl::UFORewardControl() : UIPanelBack("ufoPanel") {}
+
+SecureInt& UFORewardControl::holder() const {
+  if (!_nowFiveTimes) _nowFiveTimes.emplace("ufofivetimes");
+  return *_nowFiveTimes;
+}
+
+bool UFORewardControl::nowFiveTimes() const { return holder().val() != 0; }
+
+void UFORewardControl::Start() {
+  if (ADControlDummy* ad = ADControlDummy::current) reachability_ = ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
+  SetAdLook(ADControlDummy::AdAvailable());
+}
+
+void UFORewardControl::SetAdLook(bool online) {
+  for (engine::Image* img : AdImages) img->color = online ? engine::Color::White() : engine::Color(1, 1, 1, 0.7f);
+}
+
+void UFORewardControl::Show() {
+  if (nowFiveTimes()) {
+    _reward = RewardType::fourDrills;
+  } else {
+    _reward = static_cast<RewardType>(engine::Random::Range(0, kRewardTypes));
+  }
+  if (_reward == RewardType::fiveTimes) {
+    if (TitleLabel) TitleLabel->SetTextUnit(TextUnit::GetTextUnit(StringFileName::defaults, "gold5Time"));
+    if (UnderImageText) UnderImageText->SetText("X5");
+    if (RewardImage) RewardImage->sprite = fiveTimesValue;
+  } else {
+    if (TitleLabel) TitleLabel->SetTextUnit(TextUnit::GetTextUnit(StringFileName::defaults, "drill4"));
+    if (UnderImageText) UnderImageText->SetText("X4");
+    if (RewardImage) RewardImage->sprite = DrillImageContainer::Image(DrillRewardLevel());
+  }
+  SetAdLook(ADControlDummy::AdAvailable());
+  ShowUIDrillDown([this] { hideEvent(); });
+}
+
+void UFORewardControl::hideEvent() {
+  // Every close, with or without a reward, brings the next UFO.
+  if (Ufo) Ufo->intervalShow();
+}
+
+void UFORewardControl::AdShowBtnClicked() {
+  AudioSourcePool::AudioPlay(SfxEffect::popup);
+  if (!NowThisPanelShow || !ADControlDummy::current) return;
+  ADControlDummy::current->ADShow([this] { RewardBtnAction(); });
+}
+
+void UFORewardControl::FairystoneBtnClicked() {
+  AudioSourcePool::AudioPlay(SfxEffect::popup);
+  CurrencyData* purse = CurrencyData::current;
+  if (!NowThisPanelShow || !purse || !purse->CheckFairystone(kFairystonePrice)) return;
+  purse->Fairystone->AddValue(-kFairystonePrice);
+  RewardBtnAction();
+}
+
+void UFORewardControl::RewardBtnAction() {
+  if (_reward == RewardType::fourDrills) {
+    // Boxed, on the free cells; the rest wait in the board's queue.
+    if (MergeControl::current) MergeControl::current->NewMultiMergeObject(DrillRewardLevel(), kDrillCount);
+    AudioSourcePool::AudioPlay(SfxEffect::drillGift);
+  } else if (!nowFiveTimes()) {  // five-fold earnings never overlap or extend
+    // The shimmer stands still: fading it would redraw the field's edges, and all under them,
+    // every frame for a minute.
+    if (GoldGetEffect) GoldGetEffect->SetActive(true);
+    if (FiveTimeLabelObject) FiveTimeLabelObject->SetActive(true);
+    holder().val(1);
+    if (DrillContainer::current) DrillContainer::current->EarningChanged();
+    fiveTimeLeftSec = kFiveTimesSeconds;
+    if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText(std::to_string(fiveTimeLeftSec));
+    countDown_ = StartRoutine(CountDown());
+    AudioSourcePool::AudioPlay(SfxEffect::fiveTimes);
+  }
+  HideUIForBackAction();
+}
+
+engine::Routine UFORewardControl::CountDown() {
+  while (fiveTimeLeftSec > 0) {
+    co_await engine::WaitForSeconds(1);
+    --fiveTimeLeftSec;
+    if (FiveTimeTransform) {
+      if (!FiveTimeSeq.core()) {
+        auto s = engine::Sequence::Make();
+        s.Append(tw::Scale(FiveTimeTransform, 1.2f, 0.3)).Append(tw::Scale(FiveTimeTransform, 1.f, 0.3));
+        FiveTimeSeq = s;
+      } else {
+        FiveTimeSeq.Restart();
+      }
+    }
+    if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText(std::to_string(fiveTimeLeftSec));
+  }
+  countDown_ = 0;
+  holder().val(0);
+  if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText({});
+  if (DrillContainer::current) DrillContainer::current->EarningChanged();
+  if (GoldGetEffect) GoldGetEffect->SetActive(false);
+  if (FiveTimeLabelObject) FiveTimeLabelObject->SetActive(false);
+}
+
+nlohmann::json UFORewardControl::StateJson() const {
+  return {{"open", NowThisPanelShow},
+          {"reward", _reward == RewardType::fiveTimes ? "fiveTimes" : "fourDrills"},
+          {"title", TitleLabel ? TitleLabel->GetText() : ""},
+          {"underImage", UnderImageText ? UnderImageText->GetText() : ""},
+          {"fiveTimes", nowFiveTimes()},
+          {"secondsLeft", fiveTimeLeftSec},
+          {"label", FiveTimeLeftSecLabel ? FiveTimeLeftSecLabel->GetText() : ""},
+          {"goldEffect", GoldGetEffect && GoldGetEffect->activeSelf()}};
+}

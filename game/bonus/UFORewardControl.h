@@ -1,0 +1,67 @@
+#pragma once
+// The UFO's reward panel, for an advert or 3 fairystone: sixty seconds of five-fold earnings,
+// or four boxed drills of the highest drill's upper box level. While five-fold earnings run,
+// the panel offers only the drills, so five-fold earnings never overlap. This panel owns the
+// five-fold state the earning reads, its countdown label and pulse, and the gold effect.
+#include "engine/core/Current.h"
+#include "engine/core/Event.h"
+#include "engine/core/Tween.h"
+#include "ui/UIPanelBack.h"
+#include "values/SecureInt.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Image;
+}
+class UFOControl;
+class VxLabel;
+
+class UFORewardControl : public UIPanelBack, public engine::Current<UFORewardControl> {
+ public:
+  enum class RewardType { fiveTimes = 0, fourDrills = 1 };
+  static constexpr int kRewardTypes = 2;
+  static constexpr int kFiveTimesSeconds = 60;
+  static constexpr int kDrillCount = 4;
+  static constexpr int kFairystonePrice = 3;
+
+  UFORewardControl();
+
+  RewardType _reward = RewardType::fiveTimes;
+  int fiveTimeLeftSec = 0;
+  engine::Image* RewardImage = nullptr;
+  std::string fiveTimesValue;  // the picture of the five-fold reward
+  VxLabel* TitleLabel = nullptr;
+  VxLabel* UnderImageText = nullptr;
+  UFOControl* Ufo = nullptr;
+  VxLabel* FiveTimeLeftSecLabel = nullptr;  // on the main screen while five-fold earnings run
+  engine::Node* FiveTimeLabelObject = nullptr;  // the label's object, shown with it
+  engine::Node* FiveTimeTransform = nullptr;    // pulses every second
+  engine::Node* GoldGetEffect = nullptr;
+  engine::Sequence FiveTimeSeq;
+  // The advert button's images: they look disabled while the device is offline.
+  std::vector<engine::Image*> AdImages;
+
+  bool nowFiveTimes() const;
+  void Show();
+  void AdShowBtnClicked();
+  void FairystoneBtnClicked();
+
+  void Start() override;
+  nlohmann::json StateJson() const;
+
+ private:
+  SecureInt& holder() const;
+  void hideEvent();
+  void RewardBtnAction();
+  engine::Routine CountDown();
+  void SetAdLook(bool online);
+  // "ufofivetimes": 1 while five-fold earnings run; made on first read.
+  mutable std::optional<SecureInt> _nowFiveTimes;
+  engine::Scheduler::Id countDown_ = 0;
+  engine::Subscription reachability_;
+};
