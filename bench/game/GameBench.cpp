@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -116,7 +117,9 @@ bool SameAsRecorded(int fps, const std::string& state, std::string& error) {
   std::ifstream in(std::string(DS_SOURCE_DIR) + "/bench/scripts/played-hour-" + std::to_string(fps) + "fps.end.json");
   std::string expected;
   std::getline(in, expected);
-  if (expected == state) return true;
+  // The stand-in server's port differs from run to run: it is not part of the state compared.
+  static const std::regex port(R"(127\.0\.0\.1:[0-9]+/)");
+  if (expected == std::regex_replace(state, port, "127.0.0.1:PORT/")) return true;
   error = "the replay did not reach the recorded end state";
   return false;
 }
