@@ -1,0 +1,145 @@
+// The screenshot series of docs/feedback: each picture is a state a player reaches, taken with
+// the driver's `screenshot`, and each is checked to show what it is meant to show. The run
+// writes into a temporary folder; DS_WRITE_FEEDBACK=docs/feedback writes the series there.
+#include "support/SettingsSteps.h"
+#include "support/ShopSteps.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+fs::path Folder() {
+  if (const char* dir = std::getenv("DS_WRITE_FEEDBACK")) return dir;
+  static const fs::path tmp = [] {
+    fs::path d = fs::temp_directory_path() / "drillstone-feedback";
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+  }();
+  return tmp;
+}
+
+void Shot(ScenarioGame& g, const std::string& name) {
+  fs::path file = Folder() / (name + ".png");
+  g.Do("screenshot " + file.string());
+  EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+// Celebrations queue one after another: closed until none is left.
+void CloseEveryCelebration(GameSteps& g) {
+  for (int i = 0; i < 100; ++i) {
+    auto s = g.State();
+    if (!s["stageUpPanel"]["open"] && !s["levelUpPanel"]["open"] && !s["maxDrillPanel"]["open"]) return;
+    g.CloseCelebrations();
+    g.Do("advance 0.5");
+  }
+  ADD_FAILURE() << "the celebrations never end";
+}
+
+// The longest amount a unit letter shows: 999.999 of it ("999.999ab" has 21 digits).
+std::string Nines(int digits) { return std::string(static_cast<size_t>(digits), '9'); }
+
+TEST(FeedbackScreens, Loading) {
+  ScenarioGame g("feedback-loading");
+  g.Do("frames 2");
+  EXPECT_EQ(g.State()["scene"], "Loading");
+  Shot(g, "loading");
+}
+
+TEST(FeedbackScreens, ALockedCellSaysWhenItOpens) {
+  GameSteps g("feedback-locked");
+  g.PutDrills({1, 2});
+  g.Do("tap locked5");
+  g.Do("advance 0.3");
+  EXPECT_FALSE(g.State()["toast"]["shown"].is_null());
+  Shot(g, "locked-cell-toast");
+}
+
+TEST(FeedbackScreens, APurchaseThePurseCannotPayIsDimmed) {
+  GameSteps g("feedback-dimmed");
+  g.PutDrills({1, 2});
+  g.SetGold("10");
+  g.Do("advance 0.2");
+  EXPECT_TRUE(g.State()["quickBuy"]["buttons"][0]["disabled"]);
+  Shot(g, "dimmed-pill");
+}
+
+TEST(FeedbackScreens, OneOfTheBestDrillsIsThrownAwayOnlyAfterAYes) {
+  GameSteps g("feedback-trash");
+  g.PutDrills({6, 4, 3});
+  g.Do("drag board/cell0 trash");
+  g.Do("advance 0.5");
+  EXPECT_FALSE(g.State()["popup"]["shown"].is_null());
+  Shot(g, "trash-confirm");
+}
+
+TEST(FeedbackScreens, ACelebrationWaitsForTheShop) {
+  GameSteps g("feedback-wait");
+  g.PutDrills({1});
+  g.Do("drag board/cell0 field");
+  OpenShop(g);
+  g.PassStage();
+  g.Do("advance 1");
+  EXPECT_FALSE(g.State()["stageUpPanel"]["open"]);
+  Shot(g, "celebration-waits-1-shop");
+  CloseShop(g);
+  g.Do("advance 0.6");
+  EXPECT_TRUE(g.State()["stageUpPanel"]["open"]);
+  Shot(g, "celebration-waits-2-shown");
+}
+
+TEST(FeedbackScreens, WorkingDrillsOnTheBoardAndInTheField) {
+  GameSteps g("feedback-work");
+  g.SetPlayerLevel(6);
+  g.PutWorkingDrills({7, 9, 12, 15});
+  g.PutDrills({5, 7});
+  g.Do("advance 2");
+  Shot(g, "working-drills");
+}
+
+TEST(FeedbackScreens, LongAmountsFitTheirLabels) {
+  GameSteps g("feedback-amounts");
+  g.SetLastingLevel(10);
+  g.SetHighestDrillLevel(60);
+  g.SetStage(500);  // earnings x5000: a stage lasts long enough for the pictures
+  g.PutWorkingDrills({60, 60, 60, 60, 60, 60, 60, 60, 60, 60});
+  g.SetFairystone(2147483647);
+  g.SetGold(Nines(54));  // 999.999am
+  g.Do("frames 1");
+  Shot(g, "amounts-main");
+  OpenShop(g);
+  g.SetGold(Nines(54));
+  g.Do("frames 1");
+  Shot(g, "amounts-shop");
+  CloseShop(g);
+  CloseEveryCelebration(g);
+  OpenSettings(g);
+  TapSetting(g, "language/Korean");
+  CloseSettings(g);
+  OpenShop(g);
+  Shot(g, "amounts-shop-ko");
+  CloseShop(g);
+  g.QuitAndComeBackAfter(8 * 3600);
+  g.Do("advance 3.5");  // ten drills back at work, up to 0.3 s apart
+  EXPECT_TRUE(g.State()["restTime"]["open"]) << g.State()["restTime"].dump() << g.State()["panels"].dump();
+  Shot(g, "amounts-offline-ko");
+}
+
+TEST(FeedbackScreens, TheFieldGoesDeeperWithTheStage) {
+  GameSteps g("feedback-depth");
+  g.SetPlayerLevel(6);
+  g.PutWorkingDrills({8, 9, 10});
+  for (int target : {1, 5, 13, 25, 37, 60}) {
+    g.SetStage(target);
+    g.Do("advance 1");
+    EXPECT_EQ(g.State()["stage"]["stage"], target);
+    Shot(g, "depth-stage" + std::to_string(target));
+  }
+}
+
+}  // namespace
