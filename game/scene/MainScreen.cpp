@@ -84,11 +84,11 @@ void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) 
   expTarget = exp;
   Picture(bar, "coin", "art/coin.svg", {54, 54}, {-32, 0});
   // Room for the longest amount ("123.456ae", "1.23e45").
-  main.GoldLabel = Label(bar, "gold", 28, {172, 50}, {72, 0}, {.align = TextAlign::Left});
+  main.GoldLabel = Label(bar, "gold", 28, {172, 50}, {72, 0}, {.align = TextAlign::Left, .fit = true});
   main.GoldLabel->color = Color::Rgb(0xffe27a);
   Picture(bar, "gem", "art/gem.svg", {48, 48}, {184, 0});
   // Narrower than the gold: the settings gear takes the right end.
-  main.GemLabel = Label(bar, "gem", 22, {88, 50}, {252, 0}, {.align = TextAlign::Left});
+  main.GemLabel = Label(bar, "gem", 22, {88, 50}, {252, 0}, {.align = TextAlign::Left, .fit = true});
   main.GemLabel->color = Color::Rgb(0xffb8e6);
 }
 
@@ -128,9 +128,9 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
   }
 
   // Stage, earnings and slots.
-  stage.DepthLabel = Label(container, "stageLabel", 26, {300, 36}, {-200, rel(140)}, {.align = TextAlign::Left});
+  stage.DepthLabel = Label(container, "stageLabel", 26, {300, 36}, {-200, rel(140)}, {.align = TextAlign::Left, .fit = true});
   stage.StageGauge = Gauge(container, "stageGauge", {260, 20}, {-220, rel(172)}, Color::Rgb(0xffc93a));
-  main.GoldEarningPerSecLabel = Label(container, "perSec", 28, {300, 40}, {200, rel(144)}, {.align = TextAlign::Right});
+  main.GoldEarningPerSecLabel = Label(container, "perSec", 28, {300, 40}, {200, rel(144)}, {.align = TextAlign::Right, .fit = true});
   main.GoldEarningPerSecLabel->color = Color::Rgb(0xffe27a);
   container->canSetDrillLabel = Label(container, "slots", 26, {90, 34}, {-300, rel(588)});
   container->segmentStartX = -230;

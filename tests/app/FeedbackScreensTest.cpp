@@ -1,8 +1,10 @@
 // The screenshot series of docs/feedback: each picture is a state a player reaches, taken with
 // the driver's `screenshot`, and each is checked to show what it is meant to show. The run
-// writes into a temporary folder; DS_WRITE_FEEDBACK=docs/feedback writes the series there.
+// checks each picture is written; DS_WRITE_FEEDBACK=docs/feedback keeps the series there.
 #include "support/SettingsSteps.h"
 #include "support/ShopSteps.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,21 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-fs::path Folder() {
-  if (const char* dir = std::getenv("DS_WRITE_FEEDBACK")) return dir;
-  static const fs::path tmp = [] {
-    fs::path d = fs::temp_directory_path() / "drillstone-feedback";
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-  }();
-  return tmp;
-}
-
+// Into DS_WRITE_FEEDBACK, or checked and removed again.
 void Shot(ScenarioGame& g, const std::string& name) {
-  fs::path file = Folder() / (name + ".png");
+  const char* keep = std::getenv("DS_WRITE_FEEDBACK");
+  fs::path file = keep ? fs::path(keep) / (name + ".png")
+                       : fs::temp_directory_path() / ("drillstone-feedback-" + std::to_string(::getpid()) + "-" + name + ".png");
   g.Do("screenshot " + file.string());
   EXPECT_TRUE(fs::exists(file)) << file;
+  if (!keep) fs::remove(file);
 }
 
 // Celebrations queue one after another: closed until none is left.
