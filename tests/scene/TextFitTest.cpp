@@ -142,6 +142,7 @@ void CheckAmounts(GameSteps& g, Fonts& fonts, const char* screen, const std::vec
       for (VxLabel* l : found) {
         EXPECT_TRUE(l->fit) << l->Path() << " shows amounts: it must fit them";
         EXPECT_LE(Overflow(fonts, *l), 1.f) << l->Path() << ": \"" << text << "\" at " << l->shownFontSize() << " in " << l->size.x;
+        if (amount == "999") EXPECT_EQ(l->shownFontSize(), l->fontSize) << l->Path() << ": a short amount keeps the label's size";
       }
     }
   }
