@@ -53,7 +53,7 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/box_gold.svg", {116, 116}},      {"art/trash.svg", {96, 96}},            {"art/sort.svg", {84, 84}},
       {"art/coin.svg", {54, 54}},            {"art/gem.svg", {54, 54}},              {"art/level_badge.svg", {86, 86}},
       {"art/level_badge.svg", {44, 44}},     {"art/gauge_back.svg", {190, 30}},      {"art/gauge_fill.svg", {190, 30}},
-      {"art/burst.svg", {190, 190}},         {"art/exp_orb.svg", {44, 44}},          {"art/arrow_work.svg", {40, 40}},
+      {"art/burst.svg", {190, 190}},         {"art/exp_orb.svg", {44, 44}},          {"art/work_mark.svg", {40, 40}},
       {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
       {"art/icon_upgrade.svg", {96, 96}},    {"art/icon_achievement.svg", {96, 96}}, {"art/badge.svg", {32, 32}},

@@ -44,7 +44,7 @@ double RowDifference(const SDL_Surface& a, int ya, const SDL_Surface& b, int yb)
 TEST_F(ArtgenTest, CatalogHasEveryImageTheGameLoads) {
     std::vector<std::string> expected = {
         "cell.svg", "cell_locked.svg", "cell_edge.svg", "box_white.svg", "box_gold.svg", "trash.svg", "sort.svg",
-        "coin.svg", "gem.svg", "exp_orb.svg", "burst.svg", "arrow_work.svg", "panel.svg", "button_green.svg",
+        "coin.svg", "gem.svg", "exp_orb.svg", "burst.svg", "work_mark.svg", "panel.svg", "button_green.svg",
         "button_blue.svg", "button_yellow.svg", "button_grey.svg", "close.svg", "gear.svg", "icon_shop.svg", "icon_upgrade.svg",
         "icon_achievement.svg", "icon_speed.svg", "icon_ad.svg", "icon_offline.svg", "icon_cell.svg", "icon_drillcount.svg", "icon_sale.svg",
         "icon_resttime.svg",

@@ -23,7 +23,6 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("trash.svg", BoardArt::Trash());
     add("sort.svg", BoardArt::Sort());
     add("burst.svg", BoardArt::Burst());
-    add("arrow_work.svg", BoardArt::WorkArrow());
     add("drill_slot.svg", BoardArt::DrillSlot());
 
     add("coin.svg", InterfaceArt::Coin());
@@ -66,6 +65,7 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("ground_top.svg", FieldArt::GroundTop());
     for (int layer = 1; layer <= FieldArt::kEarthLayers; ++layer)
         add("earth_" + std::to_string(layer) + ".svg", FieldArt::Earth(layer));
+    add("work_mark.svg", BoardArt::WorkMark());
     return all;
 }
 
