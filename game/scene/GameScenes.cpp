@@ -57,6 +57,7 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
       {"art/icon_upgrade.svg", {96, 96}},    {"art/icon_achievement.svg", {96, 96}}, {"art/badge.svg", {32, 32}},
+      {"art/drill_slot_front.svg", {130, 52}},
   };
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});

@@ -65,6 +65,8 @@ constexpr float kCellPitch = 132;
 constexpr float kCellRows[] = {752, 884, 1016};
 constexpr float kCellColumns[] = {96, 228, 360, 492, 624};
 constexpr Vec2 kFieldCentre{360, 360};
+// How far a working drill stands below its row: its bit reaches into the hole.
+constexpr float kDrillSink = 13;
 // Effect pools: drills starting at once, merges within the burst's 0.35 s, orbs within their 1 s flight.
 constexpr int kStartEffects = 3;
 constexpr int kMergeBursts = 5;
@@ -118,8 +120,13 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
   }
   for (int i = 0; i < FormulaData::MaxDrillCountField; ++i) {
     auto* slot = container->Add<DrillControl>(i);
-    slot->localPosition = {columns[i % 5], rows[i / 5]};
+    // Low enough that the bit goes into the hole, behind the rim's front drawn over it.
+    slot->localPosition = {columns[i % 5], rows[i / 5] + kDrillSink};
     container->drillObjects.push_back(slot);
+  }
+  for (int i = 0; i < FormulaData::MaxDrillCountField; ++i) {
+    Vec2 p{columns[i % 5], rows[i / 5]};
+    Picture(container, ("rim" + std::to_string(i)).c_str(), "art/drill_slot_front.svg", {130, 52}, p + Vec2{0, 54});
   }
   for (int i = 0; i < kStartEffects; ++i) {
     auto* fx = Picture(container, ("startFx" + std::to_string(i)).c_str(), "art/burst.svg", {120, 120}, {});

@@ -25,6 +25,9 @@ void Shot(ScenarioGame& g, const std::string& name) {
   if (!keep) fs::remove(file);
 }
 
+// The longest amount a unit letter shows: 999.999 of it ("999.999ab" has 21 digits).
+std::string Nines(int digits) { return std::string(static_cast<size_t>(digits), '9'); }
+
 // Celebrations queue one after another: closed until none is left.
 void CloseEveryCelebration(GameSteps& g) {
   for (int i = 0; i < 100; ++i) {
@@ -35,9 +38,6 @@ void CloseEveryCelebration(GameSteps& g) {
   }
   ADD_FAILURE() << "the celebrations never end";
 }
-
-// The longest amount a unit letter shows: 999.999 of it ("999.999ab" has 21 digits).
-std::string Nines(int digits) { return std::string(static_cast<size_t>(digits), '9'); }
 
 TEST(FeedbackScreens, Loading) {
   ScenarioGame g("feedback-loading");
@@ -94,6 +94,16 @@ TEST(FeedbackScreens, WorkingDrillsOnTheBoardAndInTheField) {
   g.PutWorkingDrills({7, 9, 12, 15});
   g.PutDrills({5, 7});
   g.Do("advance 2");
+  CloseEveryCelebration(g);
+  // A working drill is at rest only between its digs: wait for a moment when most stand still.
+  auto resting = [] {
+    int n = 0;
+    for (DrillControl* d : DrillContainer::current->drillObjects) {
+      if (d->nowWork && (d->localPosition - d->originPos).Length() < 1.5f) ++n;
+    }
+    return n;
+  };
+  for (int i = 0; i < 1200 && resting() < 3; ++i) g.Do("frames 1");
   Shot(g, "working-drills");
 }
 

@@ -66,6 +66,7 @@ std::vector<ArtFile> ArtCatalog::All() {
     for (int layer = 1; layer <= FieldArt::kEarthLayers; ++layer)
         add("earth_" + std::to_string(layer) + ".svg", FieldArt::Earth(layer));
     add("work_mark.svg", BoardArt::WorkMark());
+    add("drill_slot_front.svg", BoardArt::DrillSlotFront());
     return all;
 }
 

@@ -149,17 +149,36 @@ Svg BoardArt::Burst() {
 Svg BoardArt::DrillSlot() {
     Svg svg(160, 64);
     Color rim = Color::Hex("#8c96a6"), line = Color::Hex("#232a36");
-    svg.Ellipse(80, 36, 76, 24, Fill(line, 0.35));
-    svg.Ellipse(80, 32, 72, 22, Outlined(svg.Vertical(rim.Lighter(0.4), rim.Darker(0.35)), line, 4));
-    svg.Ellipse(80, 30, 54, 14, Fill(svg.Radial({{0, Color::Hex("#0c0a12")}, {0.7, Color::Hex("#2a2026")}, {1, Color::Hex("#4a3a36")}}, 0.5, 0.4, 0.6)));
-    svg.Ellipse(80, 30, 54, 14, Line(line, 3));
+    svg.Ellipse(80, 37, 76, 24, Fill(line, 0.35));
+    svg.Ellipse(80, 32, 72, 24, Outlined(svg.Vertical(rim.Lighter(0.4), rim.Darker(0.35)), line, 4));
+    svg.Ellipse(80, 30, 54, 12, Fill(svg.Radial({{0, Color::Hex("#0c0a12")}, {0.7, Color::Hex("#2a2026")}, {1, Color::Hex("#4a3a36")}}, 0.5, 0.4, 0.6)));
+    svg.Ellipse(80, 30, 54, 12, Line(line, 3));
+    SlotFront(svg);
+    svg.Draw(Path().M(18, 24).Q(40, 10, 80, 9), Line(kWhite, 3, 0.5));
+    return svg;
+}
+
+void BoardArt::SlotFront(Svg& svg) {
+    Color rim = Color::Hex("#8c96a6"), line = Color::Hex("#232a36");
+    // The rim between the opening's front edge and the outer edge, shaded as the whole rim is.
+    // It is thick at the front: a drill's bit ends behind it.
+    Path front;
+    front.M(8, 32).A(72, 24, 0, false, false, 152, 32).L(134, 30).A(54, 12, 0, false, true, 26, 30).Z();
+    svg.Draw(front, Fill(svg.Linear({{0, rim.Lighter(0.4)}, {1, rim.Darker(0.35)}}, 0, 8, 0, 56, true)));
+    svg.Draw(Path().M(8, 32).A(72, 24, 0, false, false, 152, 32), Line(line, 4));
+    svg.Draw(Path().M(134, 30).A(54, 12, 0, false, true, 26, 30), Line(line, 3));
     // Hazard marks on the rim.
     for (int i = 0; i < 6; ++i) {
         double a = M_PI * (0.12 + i * 0.152);
-        double x = 80 + std::cos(a) * 64, y = 33 + std::sin(a) * 18;
+        double x = 80 + std::cos(a) * 64, y = 34 + std::sin(a) * 16;
         svg.Rect(x - 5, y - 3, 10, 6, 2, Fill(i % 2 ? Color::Hex("#2b2b33") : Color::Hex("#ffd23f")));
     }
-    svg.Draw(Path().M(18, 26).Q(40, 12, 80, 11), Line(kWhite, 3, 0.5));
+}
+
+// The front of the rim alone, drawn over a working drill so that its bit goes into the hole.
+Svg BoardArt::DrillSlotFront() {
+    Svg svg(160, 64);
+    SlotFront(svg);
     return svg;
 }
 

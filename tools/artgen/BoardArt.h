@@ -15,7 +15,12 @@ public:
     static Svg Sort();
     static Svg Burst();
     static Svg DrillSlot();
+    // The front half of the slot's rim, to draw over the drill standing in it.
+    static Svg DrillSlotFront();
     static Svg WorkMark();
+
+private:
+    static void SlotFront(Svg& svg);
 };
 
 }  // namespace artgen
