@@ -21,7 +21,8 @@ namespace {
 
 std::unique_ptr<Node> BuildLoading() {
   auto root = std::make_unique<Node>("loading");
-  auto* back = Picture(root.get(), "background", "art/sky.svg", layout::kCanvas, layout::kCanvas * 0.5f);
+  // A sky of the canvas's shape: the window keeps the canvas's shape, so the sun stays round.
+  auto* back = Picture(root.get(), "background", "art/sky_tall.svg", layout::kCanvas, layout::kCanvas * 0.5f);
   back->raycastTarget = true;
   auto* logo = root->Add<Image>("logo", "art/logo.svg", Vec2{560, 220});
   logo->localPosition = {360, 470};
@@ -57,7 +58,7 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
       {"art/icon_upgrade.svg", {96, 96}},    {"art/icon_achievement.svg", {96, 96}}, {"art/badge.svg", {32, 32}},
-      {"art/drill_slot_front.svg", {130, 52}},
+      {"art/drill_slot_front.svg", {130, 52}}, {"art/sky_tall.svg", {720, 1280}},
   };
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});

@@ -212,7 +212,7 @@ void BuildBottomBar(Node* root) {
 }
 
 Node* BuildLoadingImage(Node* root) {
-  auto* cover = root->Add<Image>("LoadingImage", "art/sky.svg", layout::kCanvas);
+  auto* cover = root->Add<Image>("LoadingImage", "art/sky_tall.svg", layout::kCanvas);
   cover->localPosition = layout::kCanvas * 0.5f;
   cover->sortingLayer = layout::kLayerTop;
   Picture(cover, "logo", "art/logo.svg", {560, 187}, {0, -170});

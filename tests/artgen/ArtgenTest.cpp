@@ -51,7 +51,7 @@ TEST_F(ArtgenTest, CatalogHasEveryImageTheGameLoads) {
         "arrow_up.svg", "arrow_down.svg", "badge.svg", "finger_release.svg", "finger_click.svg",
         "circle_highlight.svg", "lock.svg", "star.svg", "ufo.svg", "topbar.svg", "bottombar.svg", "gauge_back.svg",
         "gauge_fill.svg", "level_badge.svg", "logo.svg", "sky.svg", "ground_top.svg", "earth_1.svg", "earth_2.svg",
-        "earth_3.svg", "earth_4.svg", "drill_slot.svg", "drill_slot_front.svg"};
+        "earth_3.svg", "earth_4.svg", "drill_slot.svg", "drill_slot_front.svg", "sky_tall.svg"};
     for (int level = 1; level <= DrillArt::kLevels; ++level) expected.push_back("drill_" + std::to_string(level) + ".svg");
     std::map<std::string, int> seen;
     for (const auto& a : *art_) ++seen[a.name];

@@ -67,6 +67,7 @@ std::vector<ArtFile> ArtCatalog::All() {
         add("earth_" + std::to_string(layer) + ".svg", FieldArt::Earth(layer));
     add("work_mark.svg", BoardArt::WorkMark());
     add("drill_slot_front.svg", BoardArt::DrillSlotFront());
+    add("sky_tall.svg", FieldArt::TallSky());
     return all;
 }
 

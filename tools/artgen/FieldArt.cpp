@@ -271,4 +271,37 @@ Svg FieldArt::Ufo() {
     return svg;
 }
 
+// The sky of the loading screen, portrait like the canvas: drawn at its own shape, the sun stays
+// round and the clouds keep their puff.
+Svg FieldArt::TallSky() {
+    constexpr int kTallHeight = 1280;
+    Svg svg(kWidth, kTallHeight);
+    svg.Rect(0, 0, kWidth, kTallHeight, 0,
+             Fill(svg.Vertical({{0, Color::Hex("#3f9be8")}, {0.5, Color::Hex("#86cbff")}, {0.8, Color::Hex("#c4eaff")}, {1, Color::Hex("#e6f7ff")}})));
+    Shapes::Halo(svg, 560, 230, 210, Color::Hex("#fff6c0"), 0.75);
+    svg.Circle(560, 230, 66, Fill(svg.Radial({{0, Color::Hex("#fffbe0")}, {1, Color::Hex("#ffd95a")}}, 0.45, 0.45, 0.55)));
+    Cloud(svg, 150, 170, 1.5);
+    Cloud(svg, 430, 420, 1.1);
+    Cloud(svg, 640, 640, 1.3);
+    Cloud(svg, 90, 760, 1.0);
+    Cloud(svg, 350, 730, 0.8);
+    Cloud(svg, 610, 980, 0.9);
+    // A few birds far off.
+    for (auto [x, y, w] : {std::tuple{250.0, 300.0, 16.0}, {285.0, 325.0, 12.0}, {225.0, 335.0, 10.0}}) {
+        svg.Draw(Path().M(x - w, y - w * 0.35).Q(x - w * 0.45, y - w * 0.6, x, y).Q(x + w * 0.45, y - w * 0.6, x + w, y - w * 0.35),
+                 Line(Color::Hex("#2d5e8a"), 2.5, 0.7));
+    }
+    // Hills along the bottom, as the field's sky ends.
+    Path far;
+    far.M(0, 1280).L(0, 1080).Q(110, 1010, 220, 1050).Q(330, 1090, 440, 1030).Q(560, 970, 660, 1040).Q(700, 1065, 720, 1055).L(720, 1280).Z();
+    svg.Draw(far, Fill(Color::Hex("#9fcfb6")));
+    Path near;
+    near.M(0, 1280).L(0, 1150).Q(140, 1100, 290, 1140).Q(430, 1180, 560, 1130).Q(650, 1100, 720, 1140).L(720, 1280).Z();
+    svg.Draw(near, Fill(Color::Hex("#7fbf8e")));
+    Path meadow;
+    meadow.M(0, 1280).L(0, 1225).Q(180, 1195, 360, 1220).Q(540, 1245, 720, 1215).L(720, 1280).Z();
+    svg.Draw(meadow, Fill(svg.Vertical(Color::Hex("#6ccf5a"), Color::Hex("#3f9a3a"))));
+    return svg;
+}
+
 }  // namespace artgen

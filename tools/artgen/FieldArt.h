@@ -13,6 +13,8 @@ public:
     static constexpr int kEarthLayers = 4;
 
     static Svg Sky();
+    // 720 × 1280: the loading screen's sky, at the canvas's own shape.
+    static Svg TallSky();
     static Svg GroundTop();
     // layer 1..4. Layer n's bottom edge has the colour of layer n+1's top edge, and layer 4's
     // bottom matches layer 1's top, so the column repeats; the ground's bottom matches layer 1.
