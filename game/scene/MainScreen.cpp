@@ -14,6 +14,7 @@
 #include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/DrillImageContainer.h"
+#include "drills/FieldStrata.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
 #include "engine/scene/Widgets.h"
@@ -101,9 +102,13 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
   view->size = {layout::kField.w, layout::kField.h};
   view->clipChildren = true;
   auto rel = [](float canvasY) { return canvasY - kFieldCentre.y; };
-  Picture(view, "sky", "art/sky.svg", {720, 400}, {0, rel(30)});
-  Picture(view, "ground", "art/ground_top.svg", {720, 400}, {0, rel(330)});
-  Picture(view, "earth1", "art/earth_1.svg", {720, 400}, {0, rel(730)});
+  auto* strata = container->Add<FieldStrata>();
+  strata->surface = {Picture(view, "sky", "art/sky.svg", {720, 400}, {0, rel(30)}),
+                     Picture(view, "ground", "art/ground_top.svg", {720, 400}, {0, rel(330)}),
+                     Picture(view, "earth1", "art/earth_1.svg", {720, 400}, {0, rel(730)})};
+  // Below the surface one picture of the stratum fills the field.
+  strata->stratumImage = Picture(view, "stratum", "", view->size, {0, 0});
+  strata->stratumImage->SetActive(false);
 
   auto* drop = container->Add<FieldDropObject>(Vec2{layout::kField.w, layout::kField.h});
   (void)drop;

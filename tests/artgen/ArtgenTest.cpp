@@ -9,6 +9,7 @@
 
 #include "tools/artgen/ArtCatalog.h"
 #include "tools/artgen/DrillArt.h"
+#include "tools/artgen/FieldArt.h"
 #include "tools/artgen/SvgRaster.h"
 
 namespace artgen {
@@ -53,6 +54,7 @@ TEST_F(ArtgenTest, CatalogHasEveryImageTheGameLoads) {
         "gauge_fill.svg", "level_badge.svg", "logo.svg", "sky.svg", "ground_top.svg", "earth_1.svg", "earth_2.svg",
         "earth_3.svg", "earth_4.svg", "drill_slot.svg", "drill_slot_front.svg", "sky_tall.svg"};
     for (int level = 1; level <= DrillArt::kLevels; ++level) expected.push_back("drill_" + std::to_string(level) + ".svg");
+    for (int n = 1; n <= FieldArt::kStrata; ++n) expected.push_back("stratum_" + std::to_string(n) + ".svg");
     std::map<std::string, int> seen;
     for (const auto& a : *art_) ++seen[a.name];
     for (const auto& name : expected) EXPECT_EQ(seen[name], 1) << name;

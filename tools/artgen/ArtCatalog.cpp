@@ -68,6 +68,7 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("work_mark.svg", BoardArt::WorkMark());
     add("drill_slot_front.svg", BoardArt::DrillSlotFront());
     add("sky_tall.svg", FieldArt::TallSky());
+    for (int n = 1; n <= FieldArt::kStrata; ++n) add("stratum_" + std::to_string(n) + ".svg", FieldArt::Stratum(n));
     return all;
 }
 
