@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -122,16 +123,19 @@ TEST(FeedbackScreens, LongAmountsFitTheirLabels) {
   g.Do("frames 1");
   Shot(g, "amounts-shop");
   CloseShop(g);
-  CloseEveryCelebration(g);
-  OpenSettings(g);
-  TapSetting(g, "language/Korean");
-  CloseSettings(g);
-  OpenShop(g);
-  Shot(g, "amounts-shop-ko");
-  CloseShop(g);
+  // The other languages' fonts (Korean last: the offline reward follows in it).
+  for (auto [language, tag] : {std::pair{"Japanese", "ja"}, {"ChineseSimplified", "zh-hans"}, {"ChineseTraditional", "zh-hant"}, {"Korean", "ko"}}) {
+    CloseEveryCelebration(g);
+    OpenSettings(g);
+    TapSetting(g, std::string("language/") + language);
+    CloseSettings(g);
+    OpenShop(g);
+    Shot(g, std::string("amounts-shop-") + tag);
+    CloseShop(g);
+  }
   g.QuitAndComeBackAfter(8 * 3600);
   g.Do("advance 3.5");  // ten drills back at work, up to 0.3 s apart
-  EXPECT_TRUE(g.State()["restTime"]["open"]) << g.State()["restTime"].dump() << g.State()["panels"].dump();
+  EXPECT_TRUE(g.State()["restTime"]["open"]);
   Shot(g, "amounts-offline-ko");
 }
 
