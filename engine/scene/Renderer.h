@@ -43,6 +43,9 @@ class Renderer {
   virtual void SetClip(const Rect* clip) = 0;  // null: no clipping
   virtual void DrawImage(const ImageDraw& image) = 0;
   virtual void DrawText(const TextDraw& text) = 0;
+  // The size (canvas pixels) of one line of text as DrawText draws it at this font size, without
+  // outline; zero when the font cannot be opened.
+  virtual Vec2 MeasureText(std::string_view text, std::string_view font, float fontSize) = 0;
   virtual void End() = 0;
   // Loads an asset into the cache ahead of its first use; false when it cannot be loaded.
   virtual bool Preload(std::string_view asset, Vec2 size) = 0;

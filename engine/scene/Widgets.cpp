@@ -28,12 +28,35 @@ void Image::Draw(Renderer& r, const DrawContext& ctx) {
 
 Text::Text(std::string name, std::string t, float fs) : Node(std::move(name)), text(std::move(t)), fontSize(fs) {}
 
+float Text::Fitted(Renderer& r, float size, float width) {
+  if (size == fitFrom_ && width == fitWidth_ && text == fitText_ && font == fitFont_) return fitSize_;
+  float fitted = size;
+  if (width > 0) {
+    // One output pixel: the renderer draws whole pixel sizes, so each try shrinks by at least that.
+    const float step = 1.f / std::max(r.OutputScale(), 1e-3f);
+    Vec2 m = r.MeasureText(text, font, fitted);
+    for (int i = 0; i < 24 && m.x > width && fitted > kSmallestFit; ++i) {
+      fitted = std::max(kSmallestFit, std::min(fitted - step, fitted * width / m.x));
+      m = r.MeasureText(text, font, fitted);
+    }
+  }
+  fitText_ = text;
+  fitFont_ = font;
+  fitFrom_ = size;
+  fitWidth_ = width;
+  fitSize_ = fitted;
+  return fitted;
+}
+
 void Text::Draw(Renderer& r, const DrawContext& ctx) {
   if (text.empty()) return;
   TextDraw d;
   d.text = text;
   d.font = font;
-  d.fontSize = fontSize * std::abs(ctx.scale.y);
+  const float scale = std::abs(ctx.scale.y);
+  d.fontSize = fontSize * scale;
+  if (fit && !wrap) d.fontSize = Fitted(r, d.fontSize, std::abs(size.x * ctx.scale.x));
+  shown_ = scale > 0 ? d.fontSize / scale : fontSize;
   d.color = color.WithAlpha(color.a * ctx.alpha);
   d.box = ctx.Bounds(size);
   d.align = align;

@@ -36,7 +36,20 @@ class Text : public Node {
   bool wrap = false;
   float outline = 0;
   Color outlineColor = Color::Rgb(0x202020);
+  // Shrinks the font (never grows it) until the line fits the box's width, for texts whose
+  // length the game does not know ahead (amounts). A wrapped text keeps its size.
+  bool fit = false;
+  static constexpr float kSmallestFit = 6;
+  // The font size of the last draw: fontSize, or what fit shrank it to (fontSize before any).
+  float shownFontSize() const { return shown_ > 0 ? shown_ : fontSize; }
   void Draw(Renderer& r, const DrawContext& ctx) override;
+
+ private:
+  float Fitted(Renderer& r, float size, float width);
+  // The last fit, worked out again only when the text, font, size or box changes.
+  std::string fitText_, fitFont_;
+  float fitFrom_ = 0, fitWidth_ = 0, fitSize_ = 0;
+  float shown_ = 0;
 };
 
 // An image that answers taps: it squashes while pressed and raises onClick on a click.

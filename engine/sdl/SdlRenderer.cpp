@@ -654,6 +654,16 @@ SdlRenderer::Texture* SdlRenderer::GetText(const TextDraw& t, int px, int outlin
   return (texts_[key] = std::move(out)).get();
 }
 
+Vec2 SdlRenderer::MeasureText(std::string_view text, std::string_view font, float fontSize) {
+  // The same whole pixel size as DrawText picks, so that a text measured to fit is drawn so.
+  int px = std::max(4, static_cast<int>(std::lround(fontSize * scale_)));
+  TTF_Font* f = GetFont(font, px, 0);
+  if (!f || text.empty()) return {};
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return {};
+  return {static_cast<float>(w) / scale_, static_cast<float>(h) / scale_};
+}
+
 void SdlRenderer::DrawText(const TextDraw& t) {
   const float s = scale_;
   int px = std::max(4, static_cast<int>(std::lround(t.fontSize * s)));

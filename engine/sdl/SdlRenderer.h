@@ -38,6 +38,7 @@ class SdlRenderer final : public Renderer {
   void SetClip(const Rect* clip) override;
   void DrawImage(const ImageDraw& image) override;
   void DrawText(const TextDraw& text) override;
+  Vec2 MeasureText(std::string_view text, std::string_view font, float fontSize) override;
   void End() override;
   bool Preload(std::string_view asset, Vec2 size) override;
   bool SaveScreenshot(const std::filesystem::path& file) override;

@@ -289,6 +289,7 @@ nlohmann::json MergeControl::StateJson() const {
       c["boxed"] = m->boxShown();
       c["goldBox"] = m->isGoldBox;
       c["working"] = m->dataObject && m->dataObject->nowWork.val();
+      c["workMark"] = m->ArrowObject && m->ArrowObject->activeSelf();
       c["record"] = m->dataObject ? m->dataObject->num : -1;
     }
     cellStates.push_back(c);

@@ -25,7 +25,8 @@ MergeObject::MergeObject(int poolIndex) : engine::Node("piece" + std::to_string(
   raycastTarget = true;
   DrillImage = Add<engine::Image>("drill", "", Vec2{112, 112});
   DrillImage->raycastTarget = false;
-  ArrowObject = Add<engine::Image>("arrow", "art/arrow_work.svg", Vec2{40, 40});
+  // A pickaxe, not an arrow: an arrow on a drill reads as "upgrade" to merge players.
+  ArrowObject = Add<engine::Image>("workMark", "art/work_mark.svg", Vec2{40, 40});
   ArrowObject->localPosition = {-40, -40};
   static_cast<engine::Image*>(ArrowObject)->raycastTarget = false;
   auto* badge = Add<engine::Image>("badge", "art/level_badge.svg", Vec2{44, 44});

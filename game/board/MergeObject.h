@@ -1,8 +1,8 @@
 #pragma once
 // A merge piece: shows one drill record on a board cell — its image and level, a box while it
-// is new, a half-transparent look and an arrow while the drill works in the field. The player
-// drags it onto another cell (move or merge), the field (work) or the trash; a tap on a working
-// drill's piece calls the drill back.
+// is new, a half-transparent look and a work mark (a pickaxe) while the drill works in the
+// field. The player drags it onto another cell (move or merge), the field (work) or the trash;
+// a tap on a working drill's piece calls the drill back.
 #include "engine/core/Tween.h"
 #include "engine/scene/Node.h"
 #include "values/SecureInt.h"

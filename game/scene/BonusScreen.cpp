@@ -131,7 +131,7 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   Picture(f.box, "glow", "art/burst.svg", {320, 320}, {0, -110});
   panel->fiveTimesValue = "art/coin.svg";  // gold, "X5" under it
   panel->RewardImage = Picture(f.box, "reward", panel->fiveTimesValue, {190, 190}, {0, -110});
-  panel->UnderImageText = Label(f.box, "under", 56, {200, 70}, {0, 20}, {.colour = kGoldInk});
+  panel->UnderImageText = Label(f.box, "under", 56, {200, 70}, {0, 20}, {.colour = kGoldInk, .fit = true});
   Explain(f.box, "explain", "ufoExplain", {0, 110});
   GrantButtons b = AddGrantButtons(f.box, 240, [panel] { panel->AdShowBtnClicked(); }, [panel] { panel->FairystoneBtnClicked(); });
   panel->AdImages = b.ad;
@@ -155,7 +155,7 @@ void BuildGoldBox(Node* root, std::vector<UIPanelBack*>& panels) {
   Picture(f.box, "gold", "art/gold_pile.svg", {250, 190}, {0, -100});
   auto* amount = Plate(f.box, "amount", {380, 76}, {0, 40}, Color::Rgb(0x24304f), 38);
   Picture(amount, "coin", "art/coin.svg", {56, 56}, {-150, 0});
-  panel->GoldLabel = Label(amount, "gold", 44, {280, 64}, {20, 0}, {.colour = kGoldInk});
+  panel->GoldLabel = Label(amount, "gold", 44, {280, 64}, {20, 0}, {.colour = kGoldInk, .fit = true});
   Explain(f.box, "explain", "goldBoxExplain", {0, 125});
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 104}, {0, 240}, [panel] { panel->AdBtnClicked(); });
   auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {64, 64}, {-110, -3});

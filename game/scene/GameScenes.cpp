@@ -21,7 +21,8 @@ namespace {
 
 std::unique_ptr<Node> BuildLoading() {
   auto root = std::make_unique<Node>("loading");
-  auto* back = Picture(root.get(), "background", "art/sky.svg", layout::kCanvas, layout::kCanvas * 0.5f);
+  // A sky of the canvas's shape: the window keeps the canvas's shape, so the sun stays round.
+  auto* back = Picture(root.get(), "background", "art/sky_tall.svg", layout::kCanvas, layout::kCanvas * 0.5f);
   back->raycastTarget = true;
   auto* logo = root->Add<Image>("logo", "art/logo.svg", Vec2{560, 220});
   logo->localPosition = {360, 470};
@@ -53,13 +54,14 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/box_gold.svg", {116, 116}},      {"art/trash.svg", {96, 96}},            {"art/sort.svg", {84, 84}},
       {"art/coin.svg", {54, 54}},            {"art/gem.svg", {54, 54}},              {"art/level_badge.svg", {86, 86}},
       {"art/level_badge.svg", {44, 44}},     {"art/gauge_back.svg", {190, 30}},      {"art/gauge_fill.svg", {190, 30}},
-      {"art/burst.svg", {190, 190}},         {"art/exp_orb.svg", {44, 44}},          {"art/arrow_work.svg", {40, 40}},
+      {"art/burst.svg", {190, 190}},         {"art/exp_orb.svg", {44, 44}},          {"art/work_mark.svg", {40, 40}},
       {"art/icon_shop.svg", {96, 96}},       {"art/panel.svg", {600, 420}},          {"art/button_green.svg", {230, 86}},
       {"art/button_grey.svg", {230, 86}},    {"art/circle_highlight.svg", {120, 120}},
       {"art/icon_upgrade.svg", {96, 96}},    {"art/icon_achievement.svg", {96, 96}}, {"art/badge.svg", {32, 32}},
       {"art/icon_speed.svg", {96, 96}},      {"art/mark_x2.svg", {46, 46}},          {"art/ufo.svg", {144, 96}},
       {"art/ufo_trail.svg", {150, 60}},     {"art/gold_rush_top.svg", {720, 90}},  {"art/gold_rush_bottom.svg", {720, 90}},
       {"art/gold_rush_left.svg", {90, 320}}, {"art/gold_rush_right.svg", {90, 320}},
+      {"art/drill_slot_front.svg", {130, 52}}, {"art/sky_tall.svg", {720, 1280}},
   };
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});

@@ -15,6 +15,7 @@
 #include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
+#include "drills/FieldStrata.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
@@ -86,6 +87,7 @@ constexpr Entry kGameState[] = {
     {"stage", Part<StageData>},
     {"board", [] { return With(Part<MergeControl>(), {Part<DrillData>(), Part<NextLvDrillData>()}); }},
     {"field", [] { return With(Part<DrillContainer>(), {Part<MainUIControl>()}); }},
+    {"fieldArt", Part<FieldStrata>},
     {"save", Part<DataSaveBinary>},
     {"documents", Documents},
     {"clock", Part<GameTimer>},

@@ -20,6 +20,7 @@
 #include "drills/DrillContainer.h"
 #include "drills/DrillControl.h"
 #include "drills/DrillData.h"
+#include "drills/FieldStrata.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
 #include "hud/MainUIControl.h"
@@ -55,7 +56,8 @@ void WireStartup(MainController& controller) {
       {"OthersData", [] { OthersData::current->MakeData(); }},
   };
   // The badge shows at once when a quest was left claimable in the last session.
-  controller.afterMakeData = {[] { MainUIControl::current->addEvent(); }, [] { AchievementUIControl::current->CheckBadge(); }};
+  controller.afterMakeData = {[] { MainUIControl::current->addEvent(); }, [] { AchievementUIControl::current->CheckBadge(); },
+                              [] { FieldStrata::current->SetStage(StageData::current->currentStage()); }};
   controller.setDrills = {[] { MergeControl::current->SetDrillDatas(); }};
   // Once every component is made (the discount included), the strip shows today's prices.
   controller.afterSetDrills = {[] { DrillBuyControl::current->RefreshPrices(); }};
@@ -73,6 +75,8 @@ void WireEvents() {
   level.lvChangeEvent.Add([](int) { MergeControl::current->SetCellCount(); });
   level.lvUpEvent.Add([](int lv, int from) { LvUpEffectUIControl::current->Show(lv, from); });
   StageData::current->stageUpEvent.Add([](const std::string& multiplier) { StageUpEffectUIControl::current->Show(multiplier); });
+  // The field's art follows the depth.
+  StageData::current->stageChangeEvent.Add([](int stage) { FieldStrata::current->SetStage(stage); });
 
   DrillContainer& field = *DrillContainer::current;
   field.earningChangeEvent.Add([] { MainUIControl::current->SetGoldEarningLabel(); });

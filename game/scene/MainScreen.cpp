@@ -14,6 +14,7 @@
 #include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/DrillImageContainer.h"
+#include "drills/FieldStrata.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
 #include "engine/scene/Widgets.h"
@@ -66,6 +67,8 @@ constexpr float kCellPitch = 132;
 constexpr float kCellRows[] = {752, 884, 1016};
 constexpr float kCellColumns[] = {96, 228, 360, 492, 624};
 constexpr Vec2 kFieldCentre{360, 360};
+// How far a working drill stands below its row: its bit reaches into the hole.
+constexpr float kDrillSink = 13;
 // Effect pools: drills starting at once, merges within the burst's 0.35 s, orbs within their 1 s flight.
 constexpr int kStartEffects = 3;
 constexpr int kMergeBursts = 5;
@@ -85,11 +88,11 @@ void BuildTopBar(Node* root, LvData& lv, MainUIControl& main, Node*& expTarget) 
   expTarget = exp;
   Picture(bar, "coin", "art/coin.svg", {54, 54}, {-32, 0});
   // Room for the longest amount ("123.456ae", "1.23e45").
-  main.GoldLabel = Label(bar, "gold", 28, {172, 50}, {72, 0}, {.align = TextAlign::Left});
+  main.GoldLabel = Label(bar, "gold", 28, {172, 50}, {72, 0}, {.align = TextAlign::Left, .fit = true});
   main.GoldLabel->color = Color::Rgb(0xffe27a);
   Picture(bar, "gem", "art/gem.svg", {48, 48}, {184, 0});
   // Narrower than the gold: the settings gear takes the right end.
-  main.GemLabel = Label(bar, "gem", 22, {88, 50}, {252, 0}, {.align = TextAlign::Left});
+  main.GemLabel = Label(bar, "gem", 22, {88, 50}, {252, 0}, {.align = TextAlign::Left, .fit = true});
   main.GemLabel->color = Color::Rgb(0xffb8e6);
 }
 
@@ -100,9 +103,13 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
   view->size = {layout::kField.w, layout::kField.h};
   view->clipChildren = true;
   auto rel = [](float canvasY) { return canvasY - kFieldCentre.y; };
-  Picture(view, "sky", "art/sky.svg", {720, 400}, {0, rel(30)});
-  Picture(view, "ground", "art/ground_top.svg", {720, 400}, {0, rel(330)});
-  Picture(view, "earth1", "art/earth_1.svg", {720, 400}, {0, rel(730)});
+  auto* strata = container->Add<FieldStrata>();
+  strata->surface = {Picture(view, "sky", "art/sky.svg", {720, 400}, {0, rel(30)}),
+                     Picture(view, "ground", "art/ground_top.svg", {720, 400}, {0, rel(330)}),
+                     Picture(view, "earth1", "art/earth_1.svg", {720, 400}, {0, rel(730)})};
+  // Below the surface one picture of the stratum fills the field.
+  strata->stratumImage = Picture(view, "stratum", "", view->size, {0, 0});
+  strata->stratumImage->SetActive(false);
 
   auto* drop = container->Add<FieldDropObject>(Vec2{layout::kField.w, layout::kField.h});
   (void)drop;
@@ -119,8 +126,13 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
   }
   for (int i = 0; i < FormulaData::MaxDrillCountField; ++i) {
     auto* slot = container->Add<DrillControl>(i);
-    slot->localPosition = {columns[i % 5], rows[i / 5]};
+    // Low enough that the bit goes into the hole, behind the rim's front drawn over it.
+    slot->localPosition = {columns[i % 5], rows[i / 5] + kDrillSink};
     container->drillObjects.push_back(slot);
+  }
+  for (int i = 0; i < FormulaData::MaxDrillCountField; ++i) {
+    Vec2 p{columns[i % 5], rows[i / 5]};
+    Picture(container, ("rim" + std::to_string(i)).c_str(), "art/drill_slot_front.svg", {130, 52}, p + Vec2{0, 54});
   }
   for (int i = 0; i < kStartEffects; ++i) {
     auto* fx = Picture(container, ("startFx" + std::to_string(i)).c_str(), "art/burst.svg", {120, 120}, {});
@@ -129,9 +141,9 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
   }
 
   // Stage, earnings and slots.
-  stage.DepthLabel = Label(container, "stageLabel", 26, {300, 36}, {-200, rel(140)}, {.align = TextAlign::Left});
+  stage.DepthLabel = Label(container, "stageLabel", 26, {300, 36}, {-200, rel(140)}, {.align = TextAlign::Left, .fit = true});
   stage.StageGauge = Gauge(container, "stageGauge", {260, 20}, {-220, rel(172)}, Color::Rgb(0xffc93a));
-  main.GoldEarningPerSecLabel = Label(container, "perSec", 28, {300, 40}, {200, rel(144)}, {.align = TextAlign::Right});
+  main.GoldEarningPerSecLabel = Label(container, "perSec", 28, {300, 40}, {200, rel(144)}, {.align = TextAlign::Right, .fit = true});
   main.GoldEarningPerSecLabel->color = Color::Rgb(0xffe27a);
   container->canSetDrillLabel = Label(container, "slots", 26, {90, 34}, {-300, rel(588)});
   container->segmentStartX = -230;
@@ -206,7 +218,7 @@ void BuildBottomBar(Node* root) {
 }
 
 Node* BuildLoadingImage(Node* root) {
-  auto* cover = root->Add<Image>("LoadingImage", "art/sky.svg", layout::kCanvas);
+  auto* cover = root->Add<Image>("LoadingImage", "art/sky_tall.svg", layout::kCanvas);
   cover->localPosition = layout::kCanvas * 0.5f;
   cover->sortingLayer = layout::kLayerTop;
   Picture(cover, "logo", "art/logo.svg", {560, 187}, {0, -170});

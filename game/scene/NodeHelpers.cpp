@@ -27,6 +27,7 @@ VxLabel* Label(Node* parent, const std::string& name, float fontSize, Vec2 size,
   l->align = style.align;
   l->fontStyle = style.bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
   l->color = style.colour;
+  l->fit = style.fit;
   if (style.outline) {
     l->outline = 2;
     l->outlineColor = Color(0, 0, 0, 0.6f);

@@ -19,6 +19,8 @@ struct TextStyle {
   engine::TextAlign align = engine::TextAlign::Center;
   bool outline = true;  // a dark outline keeps light text legible over art
   bool bold = true;
+  // An amount: the font shrinks until the text fits the label's width (engine::Text::fit).
+  bool fit = false;
 };
 VxLabel* Label(engine::Node* parent, const std::string& name, float fontSize, engine::Vec2 size, engine::Vec2 pos, const TextStyle& style = {});
 

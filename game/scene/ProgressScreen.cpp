@@ -41,7 +41,7 @@ OtherUICell* BuildUpgradeCell(Node* parent, const char* name, bool sale, const c
   auto* buy = TapButton(cell, "buy", "art/button_green.svg", {300, 96}, {90, 56}, [cell] { cell->UpgradeBtnClicked(); });
   cell->BtnImage = buy;
   cell->PriceCoin = Picture(buy, "coin", "art/coin.svg", {48, 48}, {-106, -3});
-  cell->BuyBtnLabel = Label(buy, "price", 34, {200, 60}, {22, -3});
+  cell->BuyBtnLabel = Label(buy, "price", 34, {200, 60}, {22, -3}, {.fit = true});
   return cell;
 }
 
@@ -65,9 +65,9 @@ std::unique_ptr<AchievementUICell> MakeQuestCell() {
   c->DrillImage = Picture(c, "drill", "", {68, 68}, {-234, -1});
   c->TitleLabel = Label(c, "title", 24, {310, 34}, {-31, -20}, {.colour = kInk, .align = TextAlign::Left, .outline = false});
   c->ProgressBar = Gauge(c, "progress", {226, 22}, {-73, 20}, Color::Rgb(0x7be35a));
-  c->ProgressLabel = Label(c, "count", 22, {80, 30}, {82, 20}, {.colour = kInk, .align = TextAlign::Left, .outline = false});
+  c->ProgressLabel = Label(c, "count", 22, {80, 30}, {82, 20}, {.colour = kInk, .align = TextAlign::Left, .outline = false, .fit = true});
   c->RewardImage = Picture(c, "gem", "art/gem.svg", {42, 42}, {150, -16});
-  c->RewardCountLabel = Label(c, "reward", 24, {70, 30}, {150, 22}, {.colour = Color::Rgb(0xc03fa6), .outline = false});
+  c->RewardCountLabel = Label(c, "reward", 24, {70, 30}, {150, 22}, {.colour = Color::Rgb(0xc03fa6), .outline = false, .fit = true});
   c->ClaimBtn = TapButton(c, "claim", "art/button_grey.svg", {104, 58}, {226, 0}, [c] { c->GetBtnClicked(); });
   Label(c->ClaimBtn, "label", 22, {100, 50}, {0, -2}, TextKey{"claim"});
   return cell;
@@ -90,7 +90,7 @@ AchievementUIControl* BuildAchievementPanel(Node* root) {
   token->sortingLayer = layout::kLayerPanel;
   token->sortingOrder = 10;
   Picture(token, "gem", "art/gem.svg", {64, 64}, {-34, 0});
-  panel->ClaimTokenLabel = Label(token, "amount", 40, {120, 56}, {40, 0}, {.colour = kGemInk, .align = TextAlign::Left});
+  panel->ClaimTokenLabel = Label(token, "amount", 40, {120, 56}, {40, 0}, {.colour = kGemInk, .align = TextAlign::Left, .fit = true});
   panel->ClaimToken = token;
   return panel;
 }

@@ -36,7 +36,7 @@ UIPanelBack* BuildRestTimePanel(engine::Node* root) {
   Picture(f.box, "icon", "art/icon_offline.svg", {120, 120}, {0, -240});
   panel->AwayLabel = Label(f.box, "away", 28, {540, 44}, {0, -150}, {.colour = kInk, .outline = false});
   Picture(f.box, "coin", "art/coin.svg", {70, 70}, {-160, -78});
-  panel->RewardOriginLabel = Label(f.box, "reward", 58, {330, 80}, {50, -78}, {.colour = kGoldInk, .align = TextAlign::Left});
+  panel->RewardOriginLabel = Label(f.box, "reward", 58, {330, 80}, {50, -78}, {.colour = kGoldInk, .align = TextAlign::Left, .fit = true});
   panel->CapLabel = Label(f.box, "cap", 23, {520, 36}, {0, -16}, {.colour = kInk, .outline = false, .bold = false});
   auto* explain = Label(f.box, "explain", 24, {520, 70}, {0, 44}, TextKey{"extraOfflineExplain"}, {.colour = kInk, .outline = false, .bold = false});
   explain->wrap = true;
@@ -44,7 +44,7 @@ UIPanelBack* BuildRestTimePanel(engine::Node* root) {
   // What the advert and the fairystone claims pay: three times the reward.
   Label(f.box, "times", 34, {90, 50}, {-160, 118}, {.colour = kGoldInk})->SetText("x3");
   Picture(f.box, "coin3", "art/coin.svg", {46, 46}, {-100, 118});
-  panel->RewardMultiplyLabel = Label(f.box, "multiplied", 38, {300, 56}, {80, 118}, {.colour = kGoldInk, .align = TextAlign::Left});
+  panel->RewardMultiplyLabel = Label(f.box, "multiplied", 38, {300, 56}, {80, 118}, {.colour = kGoldInk, .align = TextAlign::Left, .fit = true});
 
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {260, 100}, {-136, 212}, [panel] { panel->AdShowBtnClicked(); });
   auto* adIcon = Picture(ad, "icon", "art/icon_ad.svg", {60, 60}, {-92, -3});

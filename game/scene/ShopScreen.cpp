@@ -52,7 +52,7 @@ std::unique_ptr<DrillStoreCell> MakeStoreCell() {
   VxLabel* lv = Label(badge, "lv", 26, {58, 58}, {0, 1});
   c->DrillNameLabel = Label(c, "name", 28, {360, 48}, {100, -72}, {.colour = kInk, .align = TextAlign::Left, .outline = false});
   Picture(c, "earnCoin", "art/coin.svg", {36, 36}, {-62, -24});
-  c->DrillEarnLabel = Label(c, "earning", 28, {320, 40}, {124, -24}, {.colour = Color::Rgb(0x7a5210), .align = TextAlign::Left, .outline = false});
+  c->DrillEarnLabel = Label(c, "earning", 28, {320, 40}, {124, -24}, {.colour = Color::Rgb(0x7a5210), .align = TextAlign::Left, .outline = false, .fit = true});
 
   auto buy = [c] { c->PurchaseBtnClicked(); };
   const Vec2 btnPos{118, 58};
@@ -61,15 +61,15 @@ std::unique_ptr<DrillStoreCell> MakeStoreCell() {
   auto* gold = TapButton(c, "gold", "art/button_green.svg", btnSize, btnPos, buy);
   c->GoldBtnImage = gold;
   c->GoldImage = Picture(gold, "coin", "art/coin.svg", {52, 52}, {-100, -3});
-  c->GoldAmountLabel = Label(gold, "price", 34, {200, 60}, {24, -3});
+  c->GoldAmountLabel = Label(gold, "price", 34, {200, 60}, {24, -3}, {.fit = true});
   auto* sale = Plate(gold, "sale", {118, 38}, {104, -52}, Color::Rgb(0xe0343a), 12);
   c->SaleObject = sale;
-  c->SaleLabel = Label(sale, "text", 22, {118, 34}, {0, 0});
+  c->SaleLabel = Label(sale, "text", 22, {118, 34}, {0, 0}, {.fit = true});
 
   auto* gem = TapButton(c, "fairystone", "art/button_blue.svg", btnSize, btnPos, buy);
   c->FairystoneBtnImage = gem;
   c->FairystoneImg = Picture(gem, "gem", "art/gem.svg", {56, 56}, {-100, -3});
-  c->FairystoneAmountLabel = Label(gem, "price", 34, {200, 60}, {24, -3});
+  c->FairystoneAmountLabel = Label(gem, "price", 34, {200, 60}, {24, -3}, {.fit = true});
 
   auto* locked = TapButton(c, "locked", "art/button_grey.svg", btnSize, btnPos, buy);
   Picture(locked, "lock", "art/lock.svg", {56, 56}, {0, -4});
@@ -101,9 +101,9 @@ DrillStoreControl* BuildShopPanel(Node* root) {
 
   auto* purse = Plate(f.box, "purse", {560, 64}, {0, -380}, Color::Rgb(0x24304f), 32);
   Picture(purse, "coin", "art/coin.svg", {48, 48}, {-240, 0});
-  panel->GoldLabel = Label(purse, "gold", 30, {200, 50}, {-110, 0}, {.colour = kGoldInk, .align = TextAlign::Left});
+  panel->GoldLabel = Label(purse, "gold", 30, {200, 50}, {-110, 0}, {.colour = kGoldInk, .align = TextAlign::Left, .fit = true});
   Picture(purse, "gem", "art/gem.svg", {48, 48}, {60, 0});
-  panel->GemLabel = Label(purse, "gem", 28, {160, 50}, {170, 0}, {.colour = kGemInk, .align = TextAlign::Left});
+  panel->GemLabel = Label(purse, "gem", 28, {160, 50}, {170, 0}, {.colour = kGemInk, .align = TextAlign::Left, .fit = true});
 
   auto* list = f.box->Add<engine::RecyclingList>("list", Vec2{600, 830});
   list->localPosition = {0, 85};
@@ -126,7 +126,7 @@ std::unique_ptr<DrillBuyBtn> MakeBuyButton() {
   auto* pill = Picture(b.get(), "pill", "art/button_green.svg", {156, 58}, {0, 52});
   b->PillImage = pill;
   b->GoldImage = Picture(pill, "coin", "art/coin.svg", {34, 34}, {-52, -2});
-  b->GoldAmountLabel = Label(pill, "price", 26, {110, 44}, {14, -2});
+  b->GoldAmountLabel = Label(pill, "price", 26, {110, 44}, {14, -2}, {.fit = true});
   auto* free = Picture(b.get(), "free", "art/button_yellow.svg", {156, 58}, {0, 52});
   Label(free, "text", 19, {104, 44}, {20, -2}, TextKey{"freeDrill"});
   b->freeText = free;
@@ -170,7 +170,7 @@ MultiDrillPurchaseControl* BuildMultiDrillPanel(Node* root) {
   CloseCross(panel, f.box);
   Picture(f.box, "glow", "art/burst.svg", {300, 300}, {0, -40});
   panel->DrillImage = Picture(f.box, "drill", "", {220, 220}, {0, -40});
-  panel->DrillCountLabel = Label(f.box, "count", 64, {200, 80}, {120, 60}, {.colour = kGoldInk});
+  panel->DrillCountLabel = Label(f.box, "count", 64, {200, 80}, {120, 60}, {.colour = kGoldInk, .fit = true});
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 110}, {0, 210}, [panel] { panel->AdShowBtnClicked(); });
   auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {66, 66}, {-110, -3});
   Label(ad, "label", 32, {230, 70}, {30, -3}, TextKey{"adShow"});
@@ -214,7 +214,7 @@ LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
     Picture(slot, "frame", "art/cell.svg", {120, 120}, {0, -10});
     slot->RewardItemImage = Picture(slot, "item", "", {84, 84}, {0, -12});
     slot->AddedDrillCountObject = Picture(slot, "drillCount", "art/icon_drillcount.svg", {92, 92}, {0, -12});
-    slot->RewardCount = Label(slot, "count", 30, {140, 40}, {0, 74}, {.colour = kInk, .outline = false});
+    slot->RewardCount = Label(slot, "count", 30, {140, 40}, {0, 74}, {.colour = kInk, .outline = false, .fit = true});
     slot->EffectObject->SetActive(false);
     slot->SetActive(false);
     panel->effectObjects.push_back(slot);
@@ -244,7 +244,7 @@ StageUpEffectUIControl* BuildStageUpPanel(Node* root) {
   Picture(f.box, "glow", "art/burst.svg", {280, 280}, {0, -10});
   Label(f.box, "caption", 36, {500, 50}, {0, -80}, TextKey{"earningUp"}, {.colour = kTitleInk, .outline = false});
   Picture(f.box, "coin", "art/coin.svg", {90, 90}, {-150, 10});
-  panel->EarningUpLabel = Label(f.box, "value", 72, {320, 100}, {40, 10}, {.colour = kGoldInk});
+  panel->EarningUpLabel = Label(f.box, "value", 72, {320, 100}, {40, 10}, {.colour = kGoldInk, .fit = true});
   CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 160}, TextKey{"ok"}, [panel] { panel->HideUI(); });
   return panel;
 }

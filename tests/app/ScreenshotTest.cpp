@@ -1,5 +1,7 @@
-// The picture stays the same: known screens, reached through the driver, against pictures the
-// renderer drew before it drew only what changes (tests/app/screens/*.png).
+// The picture stays the same: known screens, reached through the driver, against reference
+// pictures (tests/app/screens/*.png). They were drawn by the renderer that drew every frame in
+// full, and drawn again (by today's renderer, which DrawingTest checks against full frames) when
+// the art and the field's layout changed on purpose.
 //
 // DS_WRITE_SCREENS=DIR writes this build's screens to DIR instead (to make new references).
 #include "HeadlessDriver.h"

@@ -9,6 +9,7 @@
 
 #include "tools/artgen/ArtCatalog.h"
 #include "tools/artgen/DrillArt.h"
+#include "tools/artgen/FieldArt.h"
 #include "tools/artgen/SvgRaster.h"
 
 namespace artgen {
@@ -44,7 +45,7 @@ double RowDifference(const SDL_Surface& a, int ya, const SDL_Surface& b, int yb)
 TEST_F(ArtgenTest, CatalogHasEveryImageTheGameLoads) {
     std::vector<std::string> expected = {
         "cell.svg", "cell_locked.svg", "cell_edge.svg", "box_white.svg", "box_gold.svg", "trash.svg", "sort.svg",
-        "coin.svg", "gem.svg", "exp_orb.svg", "burst.svg", "arrow_work.svg", "panel.svg", "button_green.svg",
+        "coin.svg", "gem.svg", "exp_orb.svg", "burst.svg", "work_mark.svg", "panel.svg", "button_green.svg",
         "button_blue.svg", "button_yellow.svg", "button_grey.svg", "close.svg", "gear.svg", "icon_shop.svg", "icon_upgrade.svg",
         "icon_achievement.svg", "icon_speed.svg", "icon_ad.svg", "icon_offline.svg", "icon_cell.svg", "icon_drillcount.svg", "icon_sale.svg",
         "icon_resttime.svg",
@@ -52,8 +53,9 @@ TEST_F(ArtgenTest, CatalogHasEveryImageTheGameLoads) {
         "circle_highlight.svg", "lock.svg", "star.svg", "ufo.svg", "topbar.svg", "bottombar.svg", "gauge_back.svg",
         "gauge_fill.svg", "level_badge.svg", "logo.svg", "sky.svg", "ground_top.svg", "earth_1.svg", "earth_2.svg",
         "earth_3.svg", "earth_4.svg", "drill_slot.svg", "ufo_trail.svg", "mark_x2.svg", "mark_x5.svg",
-        "gold_rush_top.svg", "gold_rush_bottom.svg", "gold_rush_left.svg", "gold_rush_right.svg", "gold_pile.svg"};
+        "gold_rush_top.svg", "gold_rush_bottom.svg", "gold_rush_left.svg", "gold_rush_right.svg", "gold_pile.svg", "drill_slot_front.svg", "sky_tall.svg"};
     for (int level = 1; level <= DrillArt::kLevels; ++level) expected.push_back("drill_" + std::to_string(level) + ".svg");
+    for (int n = 1; n <= FieldArt::kStrata; ++n) expected.push_back("stratum_" + std::to_string(n) + ".svg");
     std::map<std::string, int> seen;
     for (const auto& a : *art_) ++seen[a.name];
     for (const auto& name : expected) EXPECT_EQ(seen[name], 1) << name;

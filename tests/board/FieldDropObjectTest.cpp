@@ -17,6 +17,8 @@ TEST(FieldDropObject, WorkingRecallingAndAFullField) {
   EXPECT_EQ(s["field"]["inUse"], 2);
   EXPECT_EQ(s["field"]["label"], "2/2");
   EXPECT_TRUE(Cell(s, 0)["working"]);
+  EXPECT_TRUE(Cell(s, 0)["workMark"]) << "the piece of a drill at work shows the mark";
+  EXPECT_FALSE(Cell(s, 2)["workMark"]);
   g.Do("drag board/cell2 field");  // level 1 allows two working drills
   s = g.State();
   EXPECT_EQ(s["toast"]["shown"], TextUnit::GetText(StringFileName::defaults, "fullDrill"));
@@ -27,6 +29,7 @@ TEST(FieldDropObject, WorkingRecallingAndAFullField) {
   g.Do("tap board/cell0");
   s = g.State();
   EXPECT_FALSE(Cell(s, 0)["working"]);
+  EXPECT_FALSE(Cell(s, 0)["workMark"]) << "back from the field: no mark";
   EXPECT_EQ(s["field"]["inUse"], 1);
   EXPECT_EQ(s["field"]["label"], "1/2");
 }

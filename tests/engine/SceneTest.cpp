@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -223,3 +226,53 @@ TEST(Tween, ShakeComesBackToWhereItStarted) {
 }
 
 }  // namespace
+
+// A back end whose font is monospaced: every character is half the font size wide, drawn at
+// whole pixels of a 2× output.
+struct MonoRenderer : Renderer {
+  std::vector<float> drawnSizes;
+  void Begin(Color) override {}
+  void SetClip(const Rect*) override {}
+  void DrawImage(const ImageDraw&) override {}
+  void DrawText(const TextDraw& t) override { drawnSizes.push_back(t.fontSize); }
+  Vec2 MeasureText(std::string_view text, std::string_view, float size) override {
+    float px = std::round(size * 2) / 2;
+    return {static_cast<float>(text.size()) * px * 0.5f, px};
+  }
+  void End() override {}
+  bool Preload(std::string_view, Vec2) override { return true; }
+  bool SaveScreenshot(const std::filesystem::path&) override { return false; }
+  float OutputScale() const override { return 2; }
+};
+
+TEST(Text, FitShrinksALineUntilItFitsItsBoxAndNeverGrowsIt) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool fit, wrap;
+    float scale;
+    float shownAtMost, shownAtLeast;  // in the node's own units
+  };
+  const Case cases[] = {
+      {"a long amount shrinks", "123.456ab", true, false, 1, 100.f / 9 / 0.5f, 21.5f},
+      {"a short one keeps its size", "999", true, false, 1, 32, 32},
+      {"a wrapped text keeps its size", "123.456ab", true, true, 1, 32, 32},
+      {"without fit it overflows", "123.456ab", false, false, 1, 32, 32},
+      {"a scaled label shrinks alike", "123.456ab", true, false, 0.5f, 100.f / 9 / 0.5f, 21.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonoRenderer r;
+    Text t("t", c.text, 32);
+    t.size = {100, 40};
+    t.fit = c.fit;
+    t.wrap = c.wrap;
+    DrawContext ctx;
+    ctx.scale = {c.scale, c.scale};
+    t.Draw(r, ctx);
+    ASSERT_EQ(r.drawnSizes.size(), 1u);
+    EXPECT_FLOAT_EQ(r.drawnSizes[0], t.shownFontSize() * c.scale) << "drawn at the size it reports";
+    EXPECT_LE(t.shownFontSize(), c.shownAtMost);
+    EXPECT_GE(t.shownFontSize(), c.shownAtLeast);
+  }
+}

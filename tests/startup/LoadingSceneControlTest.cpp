@@ -20,6 +20,7 @@ struct SlowLoader : engine::Renderer {
   void SetClip(const engine::Rect*) override {}
   void DrawImage(const engine::ImageDraw&) override {}
   void DrawText(const engine::TextDraw&) override {}
+  engine::Vec2 MeasureText(std::string_view, std::string_view, float) override { return {}; }
   void End() override {}
   bool Preload(std::string_view, engine::Vec2) override {
     clock.Advance(0.003);

@@ -6,6 +6,7 @@
 
 #include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
+#include "balance/StageStaticData.h"
 #include "board/MergeBaseCell.h"
 #include "bonus/OthersData.h"
 #include "board/MergeControl.h"
@@ -119,6 +120,7 @@ struct GameSteps : ScenarioGame {
   // The player level, with its cells and slots unlocked but no reward or panel.
   void SetPlayerLevel(int level) {
     LvData::current->Lv->val(level);
+    LvData::current->SetLvLabel();
     MergeControl::current->SetCellCount();
     Do("frames 1");
   }
@@ -140,6 +142,18 @@ struct GameSteps : ScenarioGame {
   void PassStage() {
     StageData& stage = *StageData::current;
     stage.AddGoldReserve(stage.staticData.goldReserve - stage.DigGold->val() + BigInt(1));
+  }
+  // The stage a long dig would have reached, as a save holds it: no celebration, nothing dug
+  // in it yet; the field and the earning follow it.
+  void SetStage(int stage) {
+    StageData& s = *StageData::current;
+    s.DigGold->SetValue(BigInt(0));
+    s.setCurrentStage(stage);
+    s.staticData = StageStaticData::current->GetData(s.currentStage());
+    s.SetBeforeStatic();
+    s.LeftGoldSet();
+    DrillContainer::current->EarningChanged();
+    Do("frames 1");
   }
   void SetGold(const std::string& decimal) { CurrencyData::current->Gold->SetValue(*BigInt::Parse(decimal)); }
   void SetFairystone(int amount) { CurrencyData::current->Fairystone->val(amount); }

@@ -24,7 +24,6 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("trash.svg", BoardArt::Trash());
     add("sort.svg", BoardArt::Sort());
     add("burst.svg", BoardArt::Burst());
-    add("arrow_work.svg", BoardArt::WorkArrow());
     add("drill_slot.svg", BoardArt::DrillSlot());
 
     add("coin.svg", InterfaceArt::Coin());
@@ -75,6 +74,10 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("ground_top.svg", FieldArt::GroundTop());
     for (int layer = 1; layer <= FieldArt::kEarthLayers; ++layer)
         add("earth_" + std::to_string(layer) + ".svg", FieldArt::Earth(layer));
+    add("work_mark.svg", BoardArt::WorkMark());
+    add("drill_slot_front.svg", BoardArt::DrillSlotFront());
+    add("sky_tall.svg", FieldArt::TallSky());
+    for (int n = 1; n <= FieldArt::kStrata; ++n) add("stratum_" + std::to_string(n) + ".svg", FieldArt::Stratum(n));
     return all;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/artgen/BoardArt.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "tools/artgen/Shapes.h"
 
@@ -145,32 +146,66 @@ Svg BoardArt::Burst() {
     return svg;
 }
 
-Svg BoardArt::WorkArrow() {
-    Svg svg(56, 56);
-    Color green = Color::Hex("#52d65b"), line = Color::Hex("#14421c");
-    std::vector<Pt> arrow = {{28, 4}, {52, 30}, {38, 30}, {38, 52}, {18, 52}, {18, 30}, {4, 30}};
-    svg.Open(Svg::Translate(0, 2));
-    svg.Polygon(arrow, Fill(line, 0.6));
-    svg.Close();
-    svg.Polygon(arrow, Outlined(svg.Vertical(green.Lighter(0.45), green.Darker(0.15)), line, 3.5));
-    svg.Polygon({{28, 10}, {44, 27}, {28, 22}, {12, 27}}, Fill(kWhite, 0.4));
-    return svg;
-}
-
 Svg BoardArt::DrillSlot() {
     Svg svg(160, 64);
     Color rim = Color::Hex("#8c96a6"), line = Color::Hex("#232a36");
-    svg.Ellipse(80, 36, 76, 24, Fill(line, 0.35));
-    svg.Ellipse(80, 32, 72, 22, Outlined(svg.Vertical(rim.Lighter(0.4), rim.Darker(0.35)), line, 4));
-    svg.Ellipse(80, 30, 54, 14, Fill(svg.Radial({{0, Color::Hex("#0c0a12")}, {0.7, Color::Hex("#2a2026")}, {1, Color::Hex("#4a3a36")}}, 0.5, 0.4, 0.6)));
-    svg.Ellipse(80, 30, 54, 14, Line(line, 3));
+    svg.Ellipse(80, 37, 76, 24, Fill(line, 0.35));
+    svg.Ellipse(80, 32, 72, 24, Outlined(svg.Vertical(rim.Lighter(0.4), rim.Darker(0.35)), line, 4));
+    svg.Ellipse(80, 30, 54, 12, Fill(svg.Radial({{0, Color::Hex("#0c0a12")}, {0.7, Color::Hex("#2a2026")}, {1, Color::Hex("#4a3a36")}}, 0.5, 0.4, 0.6)));
+    svg.Ellipse(80, 30, 54, 12, Line(line, 3));
+    SlotFront(svg);
+    svg.Draw(Path().M(18, 24).Q(40, 10, 80, 9), Line(kWhite, 3, 0.5));
+    return svg;
+}
+
+void BoardArt::SlotFront(Svg& svg) {
+    Color rim = Color::Hex("#8c96a6"), line = Color::Hex("#232a36");
+    // The rim between the opening's front edge and the outer edge, shaded as the whole rim is.
+    // It is thick at the front: a drill's bit ends behind it.
+    Path front;
+    front.M(8, 32).A(72, 24, 0, false, false, 152, 32).L(134, 30).A(54, 12, 0, false, true, 26, 30).Z();
+    svg.Draw(front, Fill(svg.Linear({{0, rim.Lighter(0.4)}, {1, rim.Darker(0.35)}}, 0, 8, 0, 56, true)));
+    svg.Draw(Path().M(8, 32).A(72, 24, 0, false, false, 152, 32), Line(line, 4));
+    svg.Draw(Path().M(134, 30).A(54, 12, 0, false, true, 26, 30), Line(line, 3));
     // Hazard marks on the rim.
     for (int i = 0; i < 6; ++i) {
         double a = M_PI * (0.12 + i * 0.152);
-        double x = 80 + std::cos(a) * 64, y = 33 + std::sin(a) * 18;
+        double x = 80 + std::cos(a) * 64, y = 34 + std::sin(a) * 16;
         svg.Rect(x - 5, y - 3, 10, 6, 2, Fill(i % 2 ? Color::Hex("#2b2b33") : Color::Hex("#ffd23f")));
     }
-    svg.Draw(Path().M(18, 26).Q(40, 12, 80, 11), Line(kWhite, 3, 0.5));
+}
+
+// The front of the rim alone, drawn over a working drill so that its bit goes into the hole.
+Svg BoardArt::DrillSlotFront() {
+    Svg svg(160, 64);
+    SlotFront(svg);
+    return svg;
+}
+
+// The mark of a drill at work in the field: a pickaxe on a round hazard-amber plate, a sign
+// of digging rather than of an upgrade.
+Svg BoardArt::WorkMark() {
+    Svg svg(64, 64);
+    const Color amber = Color::Hex("#ffb22e"), line = Color::Hex("#3a2410");
+    const Color wood = Color::Hex("#b9773a"), steel = Color::Hex("#c9d2de");
+    svg.Circle(32, 35, 28, Fill(line, 0.45));
+    svg.Circle(32, 31, 28, Outlined(svg.Radial({{0, amber.Lighter(0.5)}, {0.65, amber}, {1, amber.Darker(0.25)}}, 0.4, 0.3, 0.75), line, 3.5));
+    // A dark ring inside the rim: the plate reads as a badge at 40 pixels.
+    svg.Circle(32, 31, 22, Line(line, 1.5, 0.35));
+    svg.Open(Svg::Rotate(40, 32, 31));
+    // Handle, with a darker grip at its foot.
+    svg.Rect(28.5, 19, 7, 34, 3.5, Outlined(svg.Horizontal({{0, wood.Darker(0.2)}, {0.4, wood.Lighter(0.3)}, {1, wood.Darker(0.3)}}), line, 2.5));
+    svg.Rect(28.5, 43, 7, 10, 3.5, Fill(wood.Darker(0.45)));
+    // The head: a curved blade to both sides, pointed at its tips.
+    Path head;
+    head.M(9, 23).Q(20, 10, 32, 11).Q(44, 10, 55, 23).Q(44, 17, 32, 18).Q(20, 17, 9, 23).Z();
+    svg.Draw(head, Outlined(svg.Vertical(steel.Lighter(0.55), steel.Darker(0.3)), line, 2.5));
+    svg.Rect(28, 9.5, 8, 10, 2.5, Outlined(steel.Darker(0.35), line, 2));
+    svg.Draw(Path().M(14, 19.5).Q(22, 13.5, 30, 13.2), Line(kWhite, 1.8, 0.7));
+    svg.Close();
+    // Chips flying off the tip.
+    for (auto [x, y, r] : {std::tuple{50.0, 46.0, 2.6}, {44.0, 52.0, 2.0}, {54.0, 39.0, 1.8}})
+        svg.Circle(x, y, r, Outlined(Color::Hex("#8a5a34"), line, 1));
     return svg;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Art of the merge board: cells, merge highlight, boxes over new drills, trash can, sort
-// button, merge burst, the working marker and the field slot a working drill stands on.
+// button, merge burst, the mark of a drill at work and the field slot a working drill stands on.
 #include "tools/artgen/Svg.h"
 
 namespace artgen {
@@ -14,8 +14,13 @@ public:
     static Svg Trash();
     static Svg Sort();
     static Svg Burst();
-    static Svg WorkArrow();
     static Svg DrillSlot();
+    // The front half of the slot's rim, to draw over the drill standing in it.
+    static Svg DrillSlotFront();
+    static Svg WorkMark();
+
+private:
+    static void SlotFront(Svg& svg);
 };
 
 }  // namespace artgen

@@ -94,7 +94,7 @@ bool ContactSheet::Render(const std::vector<ArtFile>& art, const std::string& pa
     std::vector<Placed> placed;
     int x = kMargin, y = kMargin + 40 + DrillArt::kLevels / DrillArt::kFamilySize * kTile + 40, rowHeight = 0;
     for (const auto& a : art) {
-        if (a.name.rfind("drill_", 0) == 0 && a.name != "drill_slot.svg") continue;
+        if (a.name.rfind("drill_", 0) == 0 && a.name.rfind("drill_slot", 0) != 0) continue;
         if (IsFieldLayer(a.name)) continue;
         double f = std::min({1.0, double(kItemBox) / a.width, double(kItemBox) / a.height});
         int w = std::max(1, int(std::lround(a.width * f))), h = std::max(1, int(std::lround(a.height * f)));
@@ -157,9 +157,11 @@ bool ContactSheet::Render(const std::vector<ArtFile>& art, const std::string& pa
         draw(find(names[fieldLayers[i]]), fx, ly, fieldWidth, 400 / kFieldScale2);
         sheet.Label(names[fieldLayers[i]], fx + 6, ly + 4, false);
     }
-    // A working drill in its slot on the surface, as a scale check.
+    // A working drill in its slot on the surface, as a scale check: its bit ends behind the
+    // rim's front, drawn over it as the game draws it.
     draw(find("drill_slot.svg"), fx + 130, kMargin + 40 + 200 + 66, 100, 40);
-    draw(find(ArtCatalog::DrillName(23)), fx + 140, kMargin + 40 + 200 + 6, 80, 80);
+    draw(find(ArtCatalog::DrillName(23)), fx + 140, kMargin + 40 + 200 + 16, 80, 80);
+    draw(find("drill_slot_front.svg"), fx + 130, kMargin + 40 + 200 + 66, 100, 40);
 
     if (!sheet.Save(path)) {
         std::fprintf(stderr, "artgen: cannot save %s: %s\n", path.c_str(), SDL_GetError());

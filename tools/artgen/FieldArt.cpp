@@ -1,5 +1,6 @@
 #include "tools/artgen/FieldArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <tuple>
@@ -128,6 +129,52 @@ void Cloud(Svg& svg, double cx, double cy, double s) {
         svg.Circle(cx + dx * s, cy + dy * s + 4 * s, r * s, Fill(shade));
     for (auto [dx, dy, r] : {std::tuple{-34.0, 6.0, 20.0}, {0.0, -6.0, 28.0}, {32.0, 4.0, 22.0}, {-10.0, 10.0, 22.0}, {14.0, 12.0, 20.0}})
         svg.Circle(cx + dx * s, cy + dy * s, r * s, Fill(kWhite));
+}
+
+// A cluster of crystal prisms growing from one point, with a soft glow behind.
+void Crystals(Svg& svg, double cx, double cy, double s, const Color& c) {
+    Shapes::Halo(svg, cx, cy - 16 * s, 46 * s, c.Lighter(0.3), 0.4);
+    for (auto [angle, len, w] : {std::tuple{-30.0, 30.0, 8.0}, {24.0, 26.0, 7.0}, {0.0, 44.0, 10.0}, {-12.0, 20.0, 6.0}}) {
+        double l = len * s, h = w * s;
+        svg.Open(Svg::Rotate(angle, cx, cy));
+        svg.Polygon({{cx - h, cy}, {cx - h, cy - l}, {cx, cy - l - h * 1.3}, {cx + h, cy - l}, {cx + h, cy}}, Outlined(c, c.Mix(kInk, 0.6), 2));
+        svg.Polygon({{cx - h, cy}, {cx - h, cy - l}, {cx, cy - l - h * 1.3}, {cx, cy}}, Fill(c.Lighter(0.5), 0.75));
+        svg.Segment(cx + h * 0.45, cy - l * 0.15, cx + h * 0.45, cy - l * 0.8, Line(kWhite, 1.5, 0.5));
+        svg.Close();
+    }
+}
+
+// A glowing crack of molten rock across the width.
+void LavaVein(Svg& svg, double y, double amp, double phase, Scatter& rnd) {
+    Path p;
+    for (int i = 0; i <= 24; ++i) {
+        double x = FieldArt::kWidth * i / 24.0, yy = y + amp * std::sin(phase + i * 0.9) + rnd.Range(-5, 5);
+        if (i == 0)
+            p.M(x, yy);
+        else
+            p.L(x, yy);
+    }
+    svg.Draw(p, Line(Color::Hex("#ff4a1a"), 16, 0.3));
+    svg.Draw(p, Line(Color::Hex("#ff7a22"), 7, 0.9));
+    svg.Draw(p, Line(Color::Hex("#ffe27a"), 2.5, 0.9));
+}
+
+// A pocket of magma: a glowing blob.
+void MagmaPocket(Svg& svg, double cx, double cy, double r) {
+    Shapes::Halo(svg, cx, cy, r * 2.2, Color::Hex("#ff7a22"), 0.45);
+    svg.Ellipse(cx, cy, r * 1.4, r,
+                Outlined(svg.Radial({{0, Color::Hex("#fff2a0")}, {0.45, Color::Hex("#ffa028")}, {1, Color::Hex("#c2300e")}}, 0.5, 0.45, 0.6),
+                         Color::Hex("#3a0e06"), 3));
+}
+
+// A thin seam of gold with a few glints.
+void GoldVein(Svg& svg, double x0, double y0, double x1, double y1, Scatter& rnd) {
+    Path p;
+    p.M(x0, y0);
+    for (int i = 1; i <= 6; ++i) p.L(x0 + (x1 - x0) * i / 6 + rnd.Range(-10, 10), y0 + (y1 - y0) * i / 6 + rnd.Range(-10, 10));
+    svg.Draw(p, Line(Color::Hex("#7a5a10"), 6, 0.8));
+    svg.Draw(p, Line(Color::Hex("#ffd84a"), 3));
+    for (int i = 0; i < 3; ++i) Shapes::Sparkle(svg, x0 + (x1 - x0) * (0.25 + 0.25 * i), y0 + (y1 - y0) * (0.25 + 0.25 * i), 7, Color::Hex("#fff2a0"));
 }
 
 }  // namespace
@@ -268,6 +315,108 @@ Svg FieldArt::Ufo() {
         Color c = i % 2 ? Color::Hex("#ffe45c") : Color::Hex("#ff6b8b");
         Shapes::Light(svg, x, y, 4.5, c);
     }
+    return svg;
+}
+
+// The sky of the loading screen, portrait like the canvas: drawn at its own shape, the sun stays
+// round and the clouds keep their puff.
+Svg FieldArt::TallSky() {
+    constexpr int kTallHeight = 1280;
+    Svg svg(kWidth, kTallHeight);
+    svg.Rect(0, 0, kWidth, kTallHeight, 0,
+             Fill(svg.Vertical({{0, Color::Hex("#3f9be8")}, {0.5, Color::Hex("#86cbff")}, {0.8, Color::Hex("#c4eaff")}, {1, Color::Hex("#e6f7ff")}})));
+    Shapes::Halo(svg, 560, 230, 210, Color::Hex("#fff6c0"), 0.75);
+    svg.Circle(560, 230, 66, Fill(svg.Radial({{0, Color::Hex("#fffbe0")}, {1, Color::Hex("#ffd95a")}}, 0.45, 0.45, 0.55)));
+    Cloud(svg, 150, 170, 1.5);
+    Cloud(svg, 430, 420, 1.1);
+    Cloud(svg, 640, 640, 1.3);
+    Cloud(svg, 90, 760, 1.0);
+    Cloud(svg, 350, 730, 0.8);
+    Cloud(svg, 610, 980, 0.9);
+    // A few birds far off.
+    for (auto [x, y, w] : {std::tuple{250.0, 300.0, 16.0}, {285.0, 325.0, 12.0}, {225.0, 335.0, 10.0}}) {
+        svg.Draw(Path().M(x - w, y - w * 0.35).Q(x - w * 0.45, y - w * 0.6, x, y).Q(x + w * 0.45, y - w * 0.6, x + w, y - w * 0.35),
+                 Line(Color::Hex("#2d5e8a"), 2.5, 0.7));
+    }
+    // Hills along the bottom, as the field's sky ends.
+    Path far;
+    far.M(0, 1280).L(0, 1080).Q(110, 1010, 220, 1050).Q(330, 1090, 440, 1030).Q(560, 970, 660, 1040).Q(700, 1065, 720, 1055).L(720, 1280).Z();
+    svg.Draw(far, Fill(Color::Hex("#9fcfb6")));
+    Path near;
+    near.M(0, 1280).L(0, 1150).Q(140, 1100, 290, 1140).Q(430, 1180, 560, 1130).Q(650, 1100, 720, 1140).L(720, 1280).Z();
+    svg.Draw(near, Fill(Color::Hex("#7fbf8e")));
+    Path meadow;
+    meadow.M(0, 1280).L(0, 1225).Q(180, 1195, 360, 1220).Q(540, 1245, 720, 1215).L(720, 1280).Z();
+    svg.Draw(meadow, Fill(svg.Vertical(Color::Hex("#6ccf5a"), Color::Hex("#3f9a3a"))));
+    return svg;
+}
+
+Color FieldArt::StratumColor(int stratum) {
+    // Darker the deeper: loam, clay, brown earth, dark loam, shale, slate, basalt, the crystal
+    // caves, the deep dark, then the glow of magma and the core. 0 is the surface's topsoil.
+    static const Color soils[kStrata + 1] = {
+        SeamColor(1),         Color::Hex("#a0683a"), Color::Hex("#8c5234"), Color::Hex("#76503a"), Color::Hex("#6a4a36"),
+        Color::Hex("#544c48"), Color::Hex("#464a56"), Color::Hex("#3a3a44"), Color::Hex("#342c4c"), Color::Hex("#232640"),
+        Color::Hex("#2e1a1a"), Color::Hex("#3a1610"), Color::Hex("#2a1208")};
+    return soils[std::clamp(stratum, 0, kStrata)];
+}
+
+Svg FieldArt::Stratum(int stratum) {
+    Svg svg(kWidth, kStratumHeight);
+    Scatter rnd(300 + stratum);
+    const int n = std::clamp(stratum, 1, kStrata);
+    const Color above = StratumColor(n - 1), soil = StratumColor(n);
+    const double depth = (n - 1) / double(kStrata - 1);  // 0 just below the surface, 1 at the core
+    svg.Rect(0, 0, kWidth, kStratumHeight, 0, Fill(svg.Vertical({{0, soil.Lighter(0.1)}, {0.6, soil}, {1, soil.Darker(0.2)}})));
+    // Bands of the stratum itself.
+    svg.Draw(WavyBand(150, 178, 8, n * 0.9, 2 + n % 2), Fill(soil.Lighter(0.12), 0.6));
+    svg.Draw(WavyBand(270, 290, 6, n * 1.7, 3), Fill(soil.Darker(0.2), 0.6));
+    svg.Draw(WavyBand(392, 428, 10, n * 0.5 + 1, 2), Fill(soil.Lighter(0.08), 0.5));
+    // The stratum just dug through, above a wavy boundary.
+    auto edge = [n](double x) { return 74 + 12 * std::sin(n * 1.3 + x / 80) + 5 * std::sin(x / 23 + n); };
+    Path upper, boundary;
+    upper.M(0, 0).L(kWidth, 0);
+    for (int i = 24; i >= 0; --i) upper.L(kWidth * i / 24.0, edge(kWidth * i / 24.0));
+    upper.Z();
+    for (int i = 0; i <= 24; ++i) {
+        double x = kWidth * i / 24.0;
+        if (i == 0)
+            boundary.M(x, edge(x));
+        else
+            boundary.L(x, edge(x));
+    }
+    svg.Draw(upper, Fill(svg.Vertical(above.Lighter(0.06), above.Darker(0.12))));
+    svg.Draw(boundary, Line(soil.Darker(0.5), 5, 0.8));
+    svg.Draw(boundary, Line(above.Lighter(0.25), 1.5, 0.5));
+    Pebbles(svg, above, rnd, 14, 12, 56);
+    // Stones grow more and larger with depth; cracks too.
+    Pebbles(svg, soil, rnd, 36 + 6 * n, 100, 490);
+    const Color stone = Color::Hex("#9a948c").Mix(soil, 0.3).Darker(0.35 * depth);
+    for (int i = 0; i < 4 + n; ++i) Rock(svg, rnd.Range(40, 680), rnd.Range(120, 470), rnd.Range(10, 18 + 16 * depth), stone, rnd);
+    for (int i = 0; i < 3 + n / 2; ++i) {
+        double x = rnd.Range(30, 690), y = rnd.Range(110, 440);
+        svg.Draw(Path().M(x, y).L(x + rnd.Range(-14, 14), y + 16).L(x + rnd.Range(-10, 20), y + 34).M(x + 4, y + 16).L(x + 18, y + 22),
+                 Line(soil.Darker(0.45), 2.2, 0.75));
+    }
+    // What a player finds further down: roots, then fossils, gems, crystals, magma, gold.
+    if (n <= 2)
+        for (int i = 0; i < 5; ++i) Root(svg, 60 + i * 150 + rnd.Range(-30, 30), 8, rnd.Range(50, 80), above.Darker(0.45), rnd);
+    if (n >= 2 && n <= 5) Bone(svg, rnd.Range(420, 620), rnd.Range(330, 450), 40, rnd.Range(-30, 30), Color::Hex("#e6dcc2"));
+    if (n >= 3 && n <= 6) Ammonite(svg, rnd.Range(80, 300), rnd.Range(320, 450), 20 + 2 * n, Color::Hex("#c9a27a").Mix(soil, 0.2));
+    static const Color gems[] = {Color::Hex("#5fd0ff"), Color::Hex("#ff6b8b"), Color::Hex("#8cff6b"), Color::Hex("#c38cff"), Color::Hex("#ffd84a")};
+    for (int i = 0; i < std::min(n / 2, 5); ++i) BuriedGem(svg, rnd.Range(50, 670), rnd.Range(120, 470), rnd.Range(10, 16), gems[(n + i) % 5]);
+    if (n >= 7 && n <= 9) {
+        const Color crystal = n == 9 ? Color::Hex("#6ad8ff") : Color::Hex("#b98cff");
+        // Between the rows of holes, where the field leaves them in sight.
+        Crystals(svg, rnd.Range(80, 200), rnd.Range(215, 240), 1.1 + 0.1 * (n - 7), crystal);
+        Crystals(svg, rnd.Range(480, 640), rnd.Range(370, 390), 1.0, crystal);
+    }
+    if (n >= 10) {
+        LavaVein(svg, 355 - 15 * (n - 10), 10, n, rnd);
+        MagmaPocket(svg, rnd.Range(500, 640), rnd.Range(300, 360), 16 + 3 * (n - 10));
+    }
+    if (n >= 11) MagmaPocket(svg, rnd.Range(80, 220), rnd.Range(340, 420), 14);
+    if (n == kStrata) GoldVein(svg, 200, 300, 470, 400, rnd);
     return svg;
 }
 

@@ -1,0 +1,154 @@
+// The screenshot series of docs/feedback: each picture is a state a player reaches, taken with
+// the driver's `screenshot`, and each is checked to show what it is meant to show. The run
+// checks each picture is written; DS_WRITE_FEEDBACK=docs/feedback keeps the series there.
+#include "support/SettingsSteps.h"
+#include "support/ShopSteps.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+// Into DS_WRITE_FEEDBACK, or checked and removed again.
+void Shot(ScenarioGame& g, const std::string& name) {
+  const char* keep = std::getenv("DS_WRITE_FEEDBACK");
+  fs::path file = keep ? fs::path(keep) / (name + ".png")
+                       : fs::temp_directory_path() / ("drillstone-feedback-" + std::to_string(::getpid()) + "-" + name + ".png");
+  g.Do("screenshot " + file.string());
+  EXPECT_TRUE(fs::exists(file)) << file;
+  if (!keep) fs::remove(file);
+}
+
+// The longest amount a unit letter shows: 999.999 of it ("999.999ab" has 21 digits).
+std::string Nines(int digits) { return std::string(static_cast<size_t>(digits), '9'); }
+
+// Celebrations queue one after another: closed until none is left.
+void CloseEveryCelebration(GameSteps& g) {
+  for (int i = 0; i < 100; ++i) {
+    auto s = g.State();
+    if (!s["stageUpPanel"]["open"] && !s["levelUpPanel"]["open"] && !s["maxDrillPanel"]["open"]) return;
+    g.CloseCelebrations();
+    g.Do("advance 0.5");
+  }
+  ADD_FAILURE() << "the celebrations never end";
+}
+
+TEST(FeedbackScreens, Loading) {
+  ScenarioGame g("feedback-loading");
+  g.Do("frames 2");
+  EXPECT_EQ(g.State()["scene"], "Loading");
+  Shot(g, "loading");
+}
+
+TEST(FeedbackScreens, ALockedCellSaysWhenItOpens) {
+  GameSteps g("feedback-locked");
+  g.PutDrills({1, 2});
+  g.Do("tap locked5");
+  g.Do("advance 0.3");
+  EXPECT_FALSE(g.State()["toast"]["shown"].is_null());
+  Shot(g, "locked-cell-toast");
+}
+
+TEST(FeedbackScreens, APurchaseThePurseCannotPayIsDimmed) {
+  GameSteps g("feedback-dimmed");
+  g.PutDrills({1, 2});
+  g.SetGold("10");
+  g.Do("advance 0.2");
+  EXPECT_TRUE(g.State()["quickBuy"]["buttons"][0]["disabled"]);
+  Shot(g, "dimmed-pill");
+}
+
+TEST(FeedbackScreens, OneOfTheBestDrillsIsThrownAwayOnlyAfterAYes) {
+  GameSteps g("feedback-trash");
+  g.PutDrills({6, 4, 3});
+  g.Do("drag board/cell0 trash");
+  g.Do("advance 0.5");
+  EXPECT_FALSE(g.State()["popup"]["shown"].is_null());
+  Shot(g, "trash-confirm");
+}
+
+TEST(FeedbackScreens, ACelebrationWaitsForTheShop) {
+  GameSteps g("feedback-wait");
+  g.PutDrills({1});
+  g.Do("drag board/cell0 field");
+  OpenShop(g);
+  g.PassStage();
+  g.Do("advance 1");
+  EXPECT_FALSE(g.State()["stageUpPanel"]["open"]);
+  Shot(g, "celebration-waits-1-shop");
+  CloseShop(g);
+  g.Do("advance 0.6");
+  EXPECT_TRUE(g.State()["stageUpPanel"]["open"]);
+  Shot(g, "celebration-waits-2-shown");
+}
+
+TEST(FeedbackScreens, WorkingDrillsOnTheBoardAndInTheField) {
+  GameSteps g("feedback-work");
+  g.SetPlayerLevel(6);
+  g.PutWorkingDrills({7, 9, 12, 15});
+  g.PutDrills({5, 7});
+  g.Do("advance 2");
+  CloseEveryCelebration(g);
+  // A working drill is at rest only between its digs: wait for a moment when most stand still.
+  auto resting = [] {
+    int n = 0;
+    for (DrillControl* d : DrillContainer::current->drillObjects) {
+      if (d->nowWork && (d->localPosition - d->originPos).Length() < 1.5f) ++n;
+    }
+    return n;
+  };
+  for (int i = 0; i < 1200 && resting() < 3; ++i) g.Do("frames 1");
+  Shot(g, "working-drills");
+}
+
+TEST(FeedbackScreens, LongAmountsFitTheirLabels) {
+  GameSteps g("feedback-amounts");
+  g.SetLastingLevel(10);
+  g.SetHighestDrillLevel(60);
+  g.SetStage(500);  // earnings x5000: a stage lasts long enough for the pictures
+  g.PutWorkingDrills({60, 60, 60, 60, 60, 60, 60, 60, 60, 60});
+  g.SetFairystone(2147483647);
+  g.SetGold(Nines(54));  // 999.999am
+  g.Do("frames 1");
+  Shot(g, "amounts-main");
+  OpenShop(g);
+  g.SetGold(Nines(54));
+  g.Do("frames 1");
+  Shot(g, "amounts-shop");
+  CloseShop(g);
+  // The other languages' fonts (Korean last: the offline reward follows in it).
+  for (auto [language, tag] : {std::pair{"Japanese", "ja"}, {"ChineseSimplified", "zh-hans"}, {"ChineseTraditional", "zh-hant"}, {"Korean", "ko"}}) {
+    CloseEveryCelebration(g);
+    OpenSettings(g);
+    TapSetting(g, std::string("language/") + language);
+    CloseSettings(g);
+    OpenShop(g);
+    Shot(g, std::string("amounts-shop-") + tag);
+    CloseShop(g);
+  }
+  g.QuitAndComeBackAfter(8 * 3600);
+  g.Do("advance 3.5");  // ten drills back at work, up to 0.3 s apart
+  EXPECT_TRUE(g.State()["restTime"]["open"]);
+  Shot(g, "amounts-offline-ko");
+}
+
+TEST(FeedbackScreens, TheFieldGoesDeeperWithTheStage) {
+  GameSteps g("feedback-depth");
+  g.SetPlayerLevel(6);
+  g.PutWorkingDrills({8, 9, 10});
+  for (int target : {1, 5, 13, 25, 37, 60}) {
+    g.SetStage(target);
+    g.Do("advance 1");
+    EXPECT_EQ(g.State()["stage"]["stage"], target);
+    Shot(g, "depth-stage" + std::to_string(target));
+  }
+}
+
+}  // namespace
