@@ -3,6 +3,7 @@
 #include "balance/TableRows.h"
 #include "drills/DrillData.h"
 #include "engine/core/Log.h"
+#include "values/StoredRange.h"
 
 #include <algorithm>
 
@@ -12,12 +13,7 @@ void AchievementData::MakeData() {
     AchievementDataObject q{row.num, row.needLv, row.needQuantity, row.rewardQuantity,
                             std::make_shared<VxBool>(category, completeKey(row.num)), std::make_shared<VxInt>(category, quantityKey(row.num))};
     // A count from a save made with another table may lie outside what this quest needs.
-    const int stored = q.quantity->val();
-    const int fixed = std::clamp(stored, 0, std::max(q.needQuantity, 0));
-    if (fixed != stored) {
-      engine::log::Warning("quest {0} had {1} of {2} drills counted; set to {3}", q.num, stored, q.needQuantity, fixed);
-      q.quantity->val(fixed);
-    }
+    stored_range::Hold(*q.quantity, 0, std::max(q.needQuantity, 0));
     aDatas.push_back(std::move(q));
   }
   // The drill inventory is made after this, so its holder is not bound yet: the level comes

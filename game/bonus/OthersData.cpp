@@ -2,7 +2,7 @@
 
 #include "balance/FormulaData.h"
 #include "bonus/OthersStaticData.h"
-#include "engine/core/Log.h"
+#include "values/StoredRange.h"
 
 #include <algorithm>
 
@@ -10,22 +10,14 @@ namespace {
 
 int SalePercentOf(int lv) { return OthersStaticData::current ? OthersStaticData::current->getDrillObject(lv).salePercent : 0; }
 
-// A level read from the save that cannot be: a negative one, or one above the top.
-void Repair(VxSecureInt& holder) {
-  const int v = holder.val();
-  const int fixed = std::clamp(v, 0, OthersData::kMaxLv);
-  if (fixed == v) return;
-  engine::log::Warning("stored upgrade level {0} of \"{1}\" is out of range; set to {2}", v, holder.key(), fixed);
-  holder.val(fixed);
-}
-
 }  // namespace
 
 void OthersData::MakeData() {
   _saleLv.emplace(category, "sale");
   _restTimeEarnLv.emplace(category, "restTime");
-  Repair(*_saleLv);
-  Repair(*_restTimeEarnLv);
+  // A level read from the save that cannot be: a negative one, or one above the top.
+  stored_range::Hold(*_saleLv, 0, kMaxLv);
+  stored_range::Hold(*_restTimeEarnLv, 0, kMaxLv);
   DrillSalePercent = SalePercentOf(SaleLv());
   FormulaData::DrillSalePercentSource = [] { return OthersData::current ? OthersData::current->DrillSalePercent : 0; };
 }
