@@ -28,8 +28,6 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
-constexpr Color kInk = Color::Rgb(0x3b2a1a);  // dark text on the cream panel
-constexpr Color kGoldInk = Color::Rgb(0xffe27a);
 // The UFO crosses the sky of the digging field, from beyond its left edge to beyond its right.
 constexpr float kUfoY = 236;
 constexpr Vec2 kUfoStart{-120, kUfoY};

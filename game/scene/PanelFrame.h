@@ -10,6 +10,11 @@
 
 namespace scenes {
 
+// The inks of text on the panels.
+inline constexpr engine::Color kInk = engine::Color::Rgb(0x3b2a1a);  // dark text on the cream panel
+inline constexpr engine::Color kGoldInk = engine::Color::Rgb(0xffe27a);
+inline constexpr engine::Color kGemInk = engine::Color::Rgb(0xffb8e6);
+
 struct PanelFrame {
   engine::Image* box;
   VxLabel* title;  // null without a title

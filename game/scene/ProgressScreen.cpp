@@ -23,9 +23,7 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
-constexpr Color kInk = Color::Rgb(0x3b2a1a);  // dark text on the cream panel
 constexpr Color kCard = Color::Rgb(0xe9dcc0);
-constexpr Color kGemInk = Color::Rgb(0xffb8e6);
 
 // ---- the upgrade view
 

@@ -17,8 +17,6 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
-constexpr Color kInk = Color::Rgb(0x3b2a1a);  // dark text on the cream panel
-constexpr Color kGoldInk = Color::Rgb(0xffe27a);
 
 
 }  // namespace

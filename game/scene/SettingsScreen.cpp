@@ -16,7 +16,6 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
-constexpr Color kInk = Color::Rgb(0x3b2a1a);  // dark text on the cream panel
 constexpr Color kNoteInk = Color::Rgb(0x6b5640);
 constexpr float kLeft = -290;                 // where the row captions start
 // The language names are in their own scripts whatever the language in effect: one font has

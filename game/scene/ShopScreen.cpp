@@ -34,10 +34,7 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
-constexpr Color kInk = Color::Rgb(0x3b2a1a);      // dark text on the cream panel
 constexpr Color kTitleInk = Color::Rgb(0x5a3a1a);
-constexpr Color kGoldInk = Color::Rgb(0xffe27a);
-constexpr Color kGemInk = Color::Rgb(0xffb8e6);
 
 // ---- the shop panel
 
