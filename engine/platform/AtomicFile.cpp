@@ -35,19 +35,18 @@ std::string UtcStamp() {
   return text;
 }
 
-// The first "<name>.damaged-<stamp>[-n]" that does not exist yet.
-std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& name) {
+}  // namespace
+
+std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path& name, std::string_view infix) {
   const std::string stamp = UtcStamp();
   for (int n = 1; n < 100; ++n) {
-    std::filesystem::path aside = name;
-    aside += ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+    std::filesystem::path candidate = name;
+    candidate += std::string(infix) + stamp + (n > 1 ? "-" + std::to_string(n) : "");
     std::error_code ec;
-    if (std::filesystem::symlink_status(aside, ec).type() == std::filesystem::file_type::not_found) return aside;
+    if (std::filesystem::symlink_status(candidate, ec).type() == std::filesystem::file_type::not_found) return candidate;
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, const std::function<void()>& beforeReplace) {
   std::filesystem::path tmp = file;
@@ -123,7 +122,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 }
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* error) {
-  auto aside = FreeAsideName(file);
+  auto aside = FreeStampedName(file, ".damaged-");
   if (!aside) {
     if (error) *error = "every name for the damaged copy is taken";
     return std::nullopt;
@@ -139,7 +138,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 }
 
 std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& name, std::string_view bytes, std::string* error) {
-  auto aside = FreeAsideName(name);
+  auto aside = FreeStampedName(name, ".damaged-");
   if (!aside) {
     if (error) *error = "every name for the damaged copy is taken";
     return std::nullopt;

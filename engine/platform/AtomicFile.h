@@ -22,6 +22,10 @@ void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
 // The whole file, or nothing when it does not exist or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);
 
+// The first "<name><infix><UTC time>[-n]" that does not exist yet (n from 2 up), or nothing
+// when every one is taken.
+std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path& name, std::string_view infix);
+
 // A file that cannot be read is never overwritten: it is renamed to
 // "<file>.damaged-<UTC time>" (with "-2", "-3"… when that name is taken) and the new name is
 // returned. Nothing is returned, and `error` says why, when the rename fails; the file then

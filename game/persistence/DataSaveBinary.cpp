@@ -46,15 +46,6 @@ fs::path WithSuffix(fs::path file, std::string_view suffix) {
   return file;
 }
 
-std::string UtcStamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-  return text;
-}
-
 // The temporary files of one process: "data.bin.tmp<pid>" and "data.bin.bak.tmp<pid>".
 fs::path Temporary(const fs::path& file, pid_t pid) { return WithSuffix(file, ".tmp" + std::to_string(pid)); }
 
@@ -153,17 +144,10 @@ void DataSaveBinary::Adopt(Loaded&& loaded, bool isMainFile) {
 }
 
 std::optional<fs::path> DataSaveBinary::MoveAside(const fs::path& file) const {
-  const std::string stamp = UtcStamp();
-  for (int n = 1; n < 100; ++n) {
-    fs::path aside = WithSuffix(file, std::string(kDamagedInfix) + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
-    if (Exists(aside)) continue;
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (!ec) return aside;
-    engine::log::Error("cannot move {0} aside: {1}", file.string(), ec.message());
-    return std::nullopt;
-  }
-  return std::nullopt;
+  std::string error;
+  auto aside = engine::MoveAside(file, &error);
+  if (!aside) engine::log::Error("cannot move {0} aside: {1}", file.string(), error);
+  return aside;
 }
 
 void DataSaveBinary::MakeData() {
@@ -357,15 +341,15 @@ DataSaveBinary::ReplaceResult DataSaveBinary::ReplaceWith(const BinaryData& reco
     return ReplaceResult::Failed;
   }
   // The game as it is now, under a name of its own that no later save turns over.
-  fs::path backup;
-  for (int n = 1; n < 100; ++n) {
-    backup = WithSuffix(path, std::string(kBeforeImportInfix) + UtcStamp() + (n > 1 ? "-" + std::to_string(n) : ""));
-    if (!Exists(backup)) break;
+  const std::optional<fs::path> backup = engine::FreeStampedName(path, kBeforeImportInfix);
+  if (!backup) {
+    engine::log::Error("import failed, nothing changed: every name for keeping the current game is taken");
+    return ReplaceResult::Failed;
   }
   try {
-    engine::WriteFileAtomic(backup, current);
+    engine::WriteFileAtomic(*backup, current);
   } catch (const std::exception& e) {
-    engine::log::Error("import failed, nothing changed: cannot keep the current game as {0}: {1}", backup.string(), e.what());
+    engine::log::Error("import failed, nothing changed: cannot keep the current game as {0}: {1}", backup->string(), e.what());
     return ReplaceResult::Failed;
   }
   try {
@@ -379,8 +363,8 @@ DataSaveBinary::ReplaceResult DataSaveBinary::ReplaceWith(const BinaryData& reco
   lastGoodFile_ = std::move(incoming);
   haveGoodFile_ = true;
   replaced_ = true;
-  engine::log::Info("{0} replaced by an imported save; the game before it is kept as {1}", filePath, backup.string());
-  if (keptAs) *keptAs = backup.string();
+  engine::log::Info("{0} replaced by an imported save; the game before it is kept as {1}", filePath, backup->string());
+  if (keptAs) *keptAs = backup->string();
   return ReplaceResult::Replaced;
 }
 
