@@ -62,6 +62,8 @@ void MergeBaseCell::DeactivateEdge() { EdgeObject->SetActive(false); }
 bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   MergeControl* board = MergeControl::current;
   MergeObject* s = board ? board->selectedMergeObject : nullptr;
+  // The tutorial's lessons all end on cell 0.
+  if (board && board->NowTutorial() && cellNum != 0) return true;
   if (!s || s->CellNum() < 0) return true;
   board->DeactivateEdge();
   MergeObject* t = mergeObject;
@@ -93,6 +95,7 @@ bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   board->mergeEvent.Raise(lv);
   if (DrillContainer::current) DrillContainer::current->EarningChanged();
   PlayMergeEffect(lv);
+  if (board->NowTutorial()) board->dragAndMergeEndEvent.Raise();
   return true;
 }
 

@@ -156,6 +156,8 @@ void MergeObject::hideBox() { BoxObject->SetActive(false); }
 void MergeObject::animStart() {
   if (opening_ || !boxShown() || !activeInHierarchy()) return;
   opening_ = true;
+  // A box left alone opens by itself: the tutorial's box step must hear that too.
+  if (MergeControl* board = MergeControl::current; board && board->NowTutorial()) board->boxTouchedEvent.Raise();
   // The box bursts open: it swells and fades, then hides itself.
   boxTween_ = engine::tweens::Scale(BoxObject, 1.25f, 0.3).SetEase(engine::Ease::OutBack);
   engine::tweens::FadeGroup(BoxObject, 0, 0.3).SetEase(engine::Ease::InQuad).OnComplete([this] {
@@ -183,8 +185,10 @@ void MergeObject::FlyBackFrom(Vec2 fieldPosition) {
 
 bool MergeObject::Movable() const { return !boxShown() && !(dataObject && dataObject->nowWork.val()); }
 
+bool MergeObject::TutorialAllows() const { return !MergeControl::current || MergeControl::current->TutorialAllows(_cellNum); }
+
 bool MergeObject::OnBeginDrag(engine::PointerEvent&) {
-  if (!Movable()) return false;
+  if (!TutorialAllows() || !Movable()) return false;
   MergeControl::current->selectedMergeObject = this;
   SetBlocksRaycasts(false);
   // Lifted: the piece grows a little while it is carried.
@@ -196,11 +200,22 @@ bool MergeObject::OnBeginDrag(engine::PointerEvent&) {
 }
 
 void MergeObject::OnDrag(engine::PointerEvent& e) {
+  if (!TutorialAllows()) return;
+  // The drop targets of the lesson (the field) sit on the interface layer.
+  if (MergeControl::current->NowTutorial()) MergeControl::current->tutorialDragEvent.Raise();
   if (!Movable()) return;
   SetWorldPosition(e.position);
 }
 
 void MergeObject::OnEndDrag(engine::PointerEvent&) {
+  if (!TutorialAllows()) return;
+  const bool lesson = MergeControl::current->NowTutorial();
+  EndDrag();
+  // A piece merged away by this drop is gone: its drag ended nothing the tutorial waits for.
+  if (lesson && activeInHierarchy()) MergeControl::current->touchTempOnEvent.Raise();
+}
+
+void MergeObject::EndDrag() {
   if (boxShown()) return;
   if (MergeControl::current->selectedMergeObject == this) MergeControl::current->selectedMergeObject = nullptr;
   SetBlocksRaycasts(true);
@@ -213,6 +228,7 @@ void MergeObject::OnEndDrag(engine::PointerEvent&) {
 }
 
 bool MergeObject::OnPointerDown(engine::PointerEvent&) {
+  if (!TutorialAllows()) return true;
   // Every touch answers: a quick squash of the drill (its box has its own).
   if (!boxShown() && localScale == engine::Vec2{1, 1}) {
     feel_.Kill();
@@ -224,6 +240,8 @@ bool MergeObject::OnPointerDown(engine::PointerEvent&) {
 }
 
 bool MergeObject::OnPointerClick(engine::PointerEvent&) {
+  if (!TutorialAllows()) return true;
+  if (MergeControl::current->NowTutorial()) MergeControl::current->drillBackEndEvent.Raise();
   if (!dataObject || !dataObject->nowWork.val()) return true;
   dataObject->nowWork.val(false);
   DrillData::current->DataChange(dataObject);

@@ -60,6 +60,8 @@ class MergeObject : public engine::Node {
 
  private:
   bool Movable() const;
+  bool TutorialAllows() const;
+  void EndDrag();
   std::optional<SecureInt> _lv;
   int _cellNum = -1;
   bool opening_ = false;

@@ -63,6 +63,10 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/gold_rush_left.svg", {90, 320}}, {"art/gold_rush_right.svg", {90, 320}},
       {"art/drill_slot_front.svg", {130, 52}}, {"art/sky_tall.svg", {720, 1280}},
   };
+  // The first-play tutorial's finger, circle and mask.
+  for (const char* finger : {"finger_release", "finger_click", "finger_tap"}) assets.push_back({std::string("art/") + finger + ".svg", {128, 128}});
+  assets.push_back({"art/circle_highlight.svg", {240, 240}});
+  assets.push_back({"art/tutorial_mask.svg", {720, 1280}});
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {96, 120}});

@@ -42,6 +42,8 @@
 #include "ui/PopUp.h"
 #include "ui/UIPanelControl.h"
 #include "ui/VxToastMessage.h"
+#include "tutorial/FingerMoveControl.h"
+#include "tutorial/TutorialControl.h"
 
 using nlohmann::json;
 
@@ -118,6 +120,8 @@ constexpr Entry kGameState[] = {
     {"ufoReward", Part<UFORewardControl>},
     {"freeBox", Part<FreeDrillControl>},
     {"goldBoxPanel", Part<FreeGoldBoxUIControl>},
+    // The tutorial's state, the movable cell and where the finger asks to tap or drag.
+    {"tutorial", [] { return With(Part<TutorialControl>(), {{{"finger", Part<FingerMoveControl>()}}}); }},
 };
 
 constexpr Entry kLoadingState[] = {
