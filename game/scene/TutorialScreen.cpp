@@ -47,7 +47,8 @@ TutorialControl* BuildTutorial(Node* root) {
   control->DragPos = dragPos;
 
   Image* mask = Art(finger, "mask", "art/tutorial_mask.svg", layout::kCanvas, 0);
-  mask->SetWorldPosition(layout::kCanvas * 0.5f);
+  mask->localPosition = layout::kCanvas * 0.5f;  // the finger sits at the canvas origin
+  mask->color = engine::Color{1, 1, 1, 0.45f};
   finger->MaskObject = mask;
   finger->CircleTransform = Art(finger, "circle", "art/circle_highlight.svg", {kCircleSize, kCircleSize}, 1);
   Image* tap = Art(finger, "tap", "art/finger_release.svg", kFingerSize, 2);

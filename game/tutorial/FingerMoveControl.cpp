@@ -105,9 +105,13 @@ void FingerMoveControl::FingerAreaTouched() {
 
 nlohmann::json FingerMoveControl::StateJson() const {
   auto xy = [](Vec2 v) { return nlohmann::json::array({v.x, v.y}); };
+  nlohmann::json j;
   switch (kind_) {
-    case Kind::tap: return {{"kind", "tap"}, {"at", xy(tapPos_)}};
-    case Kind::drag: return {{"kind", "drag"}, {"from", xy(_startPos)}, {"to", xy(_dragEndPos)}};
-    default: return {{"kind", "none"}};
+    case Kind::tap: j = {{"kind", "tap"}, {"at", xy(tapPos_)}}; break;
+    case Kind::drag: j = {{"kind", "drag"}, {"from", xy(_startPos)}, {"to", xy(_dragEndPos)}}; break;
+    default: j = {{"kind", "none"}}; break;
   }
+  j["mask"] = MaskObject && MaskObject->activeInHierarchy();
+  j["circle"] = CircleTransform && CircleTransform->activeInHierarchy();
+  return j;
 }

@@ -353,8 +353,8 @@ Svg InterfaceArt::FingerTap() {
 
 Svg InterfaceArt::TutorialMask() {
     Svg svg(720, 1280);
-    Color dusk = Color::Hex("#0b0d1c");
-    svg.Rect(0, 0, 720, 1280, 0, Fill(svg.Radial({{0, dusk, 0.38}, {0.7, dusk, 0.5}, {1, dusk, 0.68}}, 0.5, 0.5, 0.75)));
+    // Opaque here: the scene draws it see-through, so one setting tunes how dark it is.
+    svg.Rect(0, 0, 720, 1280, 0, Fill(svg.Radial({{0, Color::Hex("#23284a")}, {0.7, Color::Hex("#141833")}, {1, Color::Hex("#05060e")}}, 0.5, 0.5, 0.75)));
     return svg;
 }
 
