@@ -2,6 +2,7 @@
 // points, and free play follows. The test reads the finger's target from the headless state.
 #include "support/GameSteps.h"
 
+#include "persistence/DataSaveBinary.h"
 #include "tutorial/TutorialControl.h"
 
 #include <fstream>
@@ -125,6 +126,20 @@ TEST(FirstPlay, AGameClosedDuringDragAndMergeStartsOverAtFirstBuy) {
   g.FollowUntil("end");  // and the second run gets through
 }
 
+TEST(FirstPlay, AStoredStateMidLessonStartsOverAtFirstBuy) {
+  FirstPlay g("stored-mid");
+  // A save that holds a state mid-lesson and an empty board (a build that saved during the
+  // lesson): it must not resume there. (Drills on the board skip the lesson instead.)
+  TutorialControl::current->_status(TutorialControl::tutorial::dragAndMerge);
+  DataSaveBinary::current->dataSaveCancel = false;
+  DataSaveBinary::current->SaveData();
+  g.Do("quit");
+  g.Do("restart");
+  g.UntilStarted();
+  g.Do("advance 0.5");
+  EXPECT_EQ(g.Step(), "firstBuy");
+}
+
 TEST(FirstPlay, DuringTheMergeLessonOnlyTheDrillOfCellOneMovesAndOnlyOntoCellZero) {
   FirstPlay g("approved");
   g.FollowUntil("dragAndMerge");
@@ -179,6 +194,25 @@ TEST(FirstPlay, AMergeThatReachesNoNewHighestLevelGoesOnWithoutTheCelebration) {
   EXPECT_TRUE(s["panels"]["open"].empty());
   EXPECT_EQ(s["tutorial"]["finger"]["kind"], "drag") << "the field lesson starts without a panel to close";
   g.FollowUntil("end");
+}
+
+TEST(FirstPlay, ABoxLeftAloneOpensByItselfAndTheLessonGoesOn) {
+  FirstPlay g("box-alone");
+  g.FollowUntil("boxShow");
+  g.Do("advance 5");  // the player never taps it
+  EXPECT_EQ(g.Step(), "backToCell");
+  EXPECT_EQ(g.Tutorial()["finger"]["kind"], "tap");
+}
+
+TEST(FirstPlay, WithCellOneTakenTheBoxAndTheSecondMergeUseTheNextFreeCell) {
+  FirstPlay g("cell-one-taken");
+  g.FollowUntil("dragField");
+  g.PutDrills({1});  // a drill that arrived on cell 1 after the first merge
+  g.FollowUntil("boxShow");
+  g.Do("advance 0.6");
+  EXPECT_EQ(g.Tutorial()["finger"]["at"], (json{228 + 132, 752})) << "the finger taps the box on cell 2";
+  g.FollowUntil("end");
+  EXPECT_EQ(testing_support::Cell(g.State(), 0)["level"], 3);
 }
 
 TEST(FirstPlay, APurchaseThatCannotBePaidEndsTheTutorialInFreePlay) {
