@@ -149,6 +149,7 @@ TEST(FirstPlay, DuringTheMergeLessonOnlyTheDrillOfCellOneMovesAndOnlyOntoCellZer
   };
   const auto start = levels();
   g.Do("drag board/cell0 board/cell1");  // the other drill
+  EXPECT_EQ(g.State()["board"]["selected"], -1) << "the other drill is never picked up";
   g.Do("drag board/cell0 field");
   g.Do("drag board/cell1 board/cell2");  // the right drill, the wrong cell
   g.Do("drag board/cell1 trash");
