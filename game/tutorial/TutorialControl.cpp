@@ -216,7 +216,6 @@ void TutorialControl::BoxDrop() {
   if (cell < 0 || !board->NewMergeObejct(kBoxDrillLv, true)) {
     // No free cell for the box: skip to the recall rather than wait for a box that never comes.
     engine::log::Warning("tutorial: no cell for the box");
-    _status(tutorial::backToCell);
     PointAtCellZero();
     return;
   }
@@ -229,12 +228,12 @@ void TutorialControl::BoxDrop() {
 void TutorialControl::BoxTouched() {
   if (!NowTutorial || _status() != tutorial::boxShow) return;
   if (finger) finger->HideAll();
-  _status(tutorial::backToCell);
   SetStep(kStepDelay, &TutorialControl::PointAtCellZero);
 }
 
 void TutorialControl::PointAtCellZero() {
-  if (!NowTutorial || _status() != tutorial::backToCell) return;
+  if (!NowTutorial) return;
+  _status(tutorial::backToCell);
   if (finger) finger->TouchFinger(CellPos(kMergeCell));
   MoveAprovalCellNum = kMergeCell;
 }
