@@ -34,7 +34,6 @@ class FingerMoveControl : public engine::Behaviour, public engine::Current<Finge
   engine::Image* FingerDrag = nullptr;
   std::string FingerRelease, FingerClick;
   TouchableObject* touchObject = nullptr;
-  engine::Sequence sequence;
   engine::Vec2 _startPos, _dragEndPos;
   bool DragStop = true;
 
