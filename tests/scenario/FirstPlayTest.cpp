@@ -28,7 +28,7 @@ struct FirstPlay : GameSteps {
   std::string Step() { return Tutorial()["state"]; }
 
   // Does what the finger asks, once: a tap where it taps, a drag where it drags. With no
-  // finger shown, an open panel (the new-highest-drill celebration) is closed by the back key,
+  // finger shown, the new-highest-drill celebration is closed with its button once it shows,
   // as a player would; otherwise the player waits.
   void FollowOnce() {
     json t = State();
@@ -37,9 +37,8 @@ struct FirstPlay : GameSteps {
       Do("tap " + Point(f["at"]));
     } else if (f["kind"] == "drag") {
       Do("drag " + Point(f["from"]) + " " + Point(f["to"]));
-    } else if (!t["panels"]["open"].empty()) {
-      Do("advance 2");  // the celebration's close button shows once its drill has landed
-      Do("key back");
+    } else if (t["maxDrillPanel"]["closeButton"]) {
+      Do("tap maxDrillPanel/box/close");
     }
     Do("advance 0.8");
   }
