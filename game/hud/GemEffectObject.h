@@ -1,0 +1,17 @@
+#pragma once
+// A gem of the fairystone burst: it pops out to its place on the screen, then flies to the
+// fairystone display.
+#include "engine/core/Tween.h"
+#include "engine/scene/Widgets.h"
+
+class GemEffectObject : public engine::Image {
+ public:
+  explicit GemEffectObject(int poolIndex);
+
+  engine::Node* _transform = this;
+  engine::Sequence sequence;
+
+  void Show(engine::Vec2 pos);
+  void MoveToGem(engine::Vec2 gemPos);
+  void Stop();
+};
