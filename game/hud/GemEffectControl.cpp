@@ -106,10 +106,15 @@ engine::Routine GemEffectControl::MoveCoins() {
 
 nlohmann::json GemEffectControl::StateJson() const {
   int gems = 0, coins = 0;
-  for (const GemEffectObject* gem : effectObjects) gems += gem->activeSelf();
+  nlohmann::json phases = nlohmann::json::array();
+  for (const GemEffectObject* gem : effectObjects) {
+    gems += gem->activeSelf();
+    phases.push_back(gem->phase());
+  }
   for (const CoinUIEffectObject* coin : CircleImages) coins += coin->activeSelf();
   return {{"gems", gems},
           {"gemPool", effectObjects.size()},
+          {"phases", phases},
           {"count", _count},
           {"backdrop", BackgroundObject && BackgroundObject->activeSelf()},
           {"smallCoins", coins},

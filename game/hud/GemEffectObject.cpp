@@ -15,6 +15,7 @@ void GemEffectObject::Show(engine::Vec2 pos) {
   SetActive(true);
   localPosition = {0, 0};
   localScale = {0, 0};
+  phase_ = 1;
   auto s = engine::Sequence::Make();
   s.Append(tw::Scale(this, 1.f, 0.3).SetEase(Ease::InCirc)).Join(tw::Move(this, pos, 0.3).SetEase(Ease::InCirc));
   sequence = s;
@@ -23,6 +24,7 @@ void GemEffectObject::Show(engine::Vec2 pos) {
 void GemEffectObject::MoveToGem(engine::Vec2 gemPos) {
   sequence.Kill();
   localScale = {1, 1};
+  phase_ = 2;
   auto s = engine::Sequence::Make();
   s.Append(tw::Move(this, gemPos, 0.5).SetEase(Ease::InQuart)).AppendCallback([this] {
     SetActive(false);

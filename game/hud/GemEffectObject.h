@@ -14,4 +14,9 @@ class GemEffectObject : public engine::Image {
   void Show(engine::Vec2 pos);
   void MoveToGem(engine::Vec2 gemPos);
   void Stop();
+  // 0 hidden, 1 out on the screen, 2 flying to the display.
+  int phase() const { return activeSelf() ? phase_ : 0; }
+
+ private:
+  int phase_ = 0;
 };
