@@ -9,5 +9,5 @@ trap 'rm -rf "$out"' EXIT
 sed "s|OUT/|$out/|g" "$here/merge.txt" | SDL_VIDEODRIVER=dummy "$bin/drillstone" --headless --data-dir "$out/data" --quiet --seed 1
 cp "$out/merge-11.png" "$here/merge-mid-burst.png"
 cp "$out/coins.png" "$here/coins-in-flight.png"
-# The board's top rows, 20 frames a second.
-python3 "$here/../../scripts/png-strip.py" "$here/merge.png" 0 600 720 300 50 "$out"/merge-*.png
+# The board's first row, 20 frames a second.
+python3 "$here/../../scripts/png-strip.py" "$here/merge.png" 20 670 560 170 50 "$out"/merge-*.png
