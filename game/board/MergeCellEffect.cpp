@@ -26,7 +26,6 @@ MergeCellEffect::MergeCellEffect() : engine::Node("effect") {
 }
 
 void MergeCellEffect::ShowEffect(int lv, engine::Image* mergeObject) {
-  engine::log::Info("showeffect");
   if (!originPosSet) {
     originPos1 = before1->localPosition;
     originPos2 = before2->localPosition;
@@ -39,8 +38,6 @@ void MergeCellEffect::ShowEffect(int lv, engine::Image* mergeObject) {
     n->localPosition = {0, 0};
     n->localScale = {1, 1};
   }
-  speed = 8;
-  radius = 10;
   const std::string& sprite = DrillImageContainer::Image(lv < 2 ? 0 : lv - 1);
   beforeImg1->sprite = sprite;
   beforeImg2->sprite = sprite;

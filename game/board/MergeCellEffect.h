@@ -21,7 +21,6 @@ class MergeCellEffect : public engine::Node {
   engine::Image* beforeImg2 = nullptr;
   engine::Node* before1 = nullptr;
   engine::Node* before2 = nullptr;
-  float speed = 8, radius = 10;
   engine::Image* _mergeObject = nullptr;
   engine::Vec2 originPos1, originPos2;
   bool originPosSet = false;
