@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -103,6 +104,14 @@ void SimPlayer::Progress(double until, bool last) {
 
 void SimPlayer::Think() {
   if (!game_.running()) return;
+  if (std::getenv("DS_SIM_TRACE")) {
+    auto s = game_.host().app().State();
+    std::cerr << game_.Now() << " gold " << s["currency"]["gold"] << " field " << s["field"]["inUse"] << "/" << s["level"].dump() << " panels " << s["panels"]["open"].dump() << " board";
+    for (auto& c : s["board"]["cells"]) std::cerr << " " << (c.contains("level") ? std::to_string(c["level"].get<int>()) + (c["working"].get<bool>() ? "w" : "") + (c["boxed"].get<bool>() ? "b" : "") : (c["active"].get<bool>() ? "." : "x"));
+    std::cerr << " strip";
+    for (auto& b : s["quickBuy"]["buttons"]) std::cerr << " " << b["level"] << ":" << b["price"];
+    std::cerr << "\n";
+  }
   if (HandlePanels()) return;
   if (justReturned_) {
     // What a returning player finds, the offline reward collected, before it spends.
@@ -176,10 +185,10 @@ void SimPlayer::OpenBoxes() {
     MergeObject* m = board->cells[c]->mergeObject;
     if (m && m->boxShown() && board->CellActive(static_cast<int>(c))) {
       game_.Do("tap " + Cell(static_cast<int>(c)));
+      game_.Do("advance 0.3");  // the box opens
       if (OpenPanel()) return;  // a gold box's panel
     }
   }
-  game_.Do("advance 0.3");  // the box opens
 }
 
 bool SimPlayer::MergeOnePair() {
@@ -270,7 +279,8 @@ void SimPlayer::ClaimQuests() {
   game_.Do("advance 0.6");  // the list fills 0.3 s after the panel opens
   for (int guard = 0; guard < 8; ++guard) {
     bool claimed = false;
-    for (const auto& cell : AchievementUIControl::current->StateJson()["cells"]) {
+    const nlohmann::json panel = AchievementUIControl::current->StateJson();
+    for (const auto& cell : panel["cells"]) {
       if (cell["claimable"].get<bool>() && !cell["button"].get<std::string>().empty()) {
         claimed = game_.Do("tap " + cell["button"].get<std::string>());
         game_.Do("advance 0.3");

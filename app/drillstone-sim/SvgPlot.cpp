@@ -46,41 +46,41 @@ void Panel(std::ostream& out, double top, const std::vector<SimSample>& samples,
   hi = std::ceil(hi / yStep) * yStep;
   auto X = [&](double t) { return kLeft + t / tEnd * plotW; };
   auto Y = [&](double v) { return top + kPanel - v / hi * kPanel; };
-  out << fmt::format(R"(<rect x="{0}" y="{1}" width="{2}" height="{3}" fill="#fbfbfd" stroke="#888"/>)"
+  out << fmt::format(R"~(<rect x="{0}" y="{1}" width="{2}" height="{3}" fill="#fbfbfd" stroke="#888"/>)~"
                      "\n",
                      kLeft, top, plotW, kPanel);
   for (double v = 0; v <= hi + 1e-9; v += yStep) {
-    out << fmt::format(R"(<line x1="{0}" y1="{1:.1f}" x2="{2}" y2="{1:.1f}" stroke="#ddd"/>)"
+    out << fmt::format(R"~(<line x1="{0}" y1="{1:.1f}" x2="{2}" y2="{1:.1f}" stroke="#ddd"/>)~"
                        "\n",
                        kLeft, Y(v), kLeft + plotW);
     std::string label = logScale ? (v == 0 ? "1" : "1e" + Num(v)) : Num(v);
-    out << fmt::format(R"(<text x="{0}" y="{1:.1f}" text-anchor="end" font-size="11">{2}</text>)"
+    out << fmt::format(R"~(<text x="{0}" y="{1:.1f}" text-anchor="end" font-size="11">{2}</text>)~"
                        "\n",
                        kLeft - 6, Y(v) + 4, label);
   }
   const double xStep = Step(tEnd / unit, 8);
   for (double x = 0; x <= tEnd / unit + 1e-9; x += xStep) {
-    out << fmt::format(R"(<line x1="{0:.1f}" y1="{1}" x2="{0:.1f}" y2="{2}" stroke="#eee"/>)"
+    out << fmt::format(R"~(<line x1="{0:.1f}" y1="{1}" x2="{0:.1f}" y2="{2}" stroke="#eee"/>)~"
                        "\n",
                        X(x * unit), top, top + kPanel);
-    out << fmt::format(R"(<text x="{0:.1f}" y="{1}" text-anchor="middle" font-size="11">{2}</text>)"
+    out << fmt::format(R"~(<text x="{0:.1f}" y="{1}" text-anchor="middle" font-size="11">{2}</text>)~"
                        "\n",
                        X(x * unit), top + kPanel + 14, Num(x));
   }
-  out << fmt::format(R"(<text x="{0}" y="{1}" text-anchor="middle" font-size="12">game time ({2})</text>)"
+  out << fmt::format(R"~(<text x="{0}" y="{1}" text-anchor="middle" font-size="12">game time ({2})</text>)~"
                      "\n",
                      kLeft + plotW / 2, top + kPanel + 30, unitName);
-  out << fmt::format(R"(<text x="16" y="{0}" font-size="12" transform="rotate(-90 16 {0})" text-anchor="middle">{1}</text>)"
+  out << fmt::format(R"~(<text x="16" y="{0}" font-size="12" transform="rotate(-90 16 {0})" text-anchor="middle">{1}</text>)~"
                      "\n",
                      top + kPanel / 2, yLabel);
   double legendX = kLeft + 10;
   for (const auto& se : series) {
     std::string points;
     for (const auto& s : samples) points += fmt::format("{0:.1f},{1:.1f} ", X(s.time), Y(se.value(s)));
-    out << fmt::format(R"(<polyline fill="none" stroke="{0}" stroke-width="1.6" points="{1}"/>)"
+    out << fmt::format(R"~(<polyline fill="none" stroke="{0}" stroke-width="1.6" points="{1}"/>)~"
                        "\n",
                        se.colour, points);
-    out << fmt::format(R"(<rect x="{0}" y="{1}" width="12" height="3" fill="{2}"/><text x="{3}" y="{4}" font-size="12">{5}</text>)"
+    out << fmt::format(R"~(<rect x="{0}" y="{1}" width="12" height="3" fill="{2}"/><text x="{3}" y="{4}" font-size="12">{5}</text>)~"
                        "\n",
                        legendX, top + 12, se.colour, legendX + 16, top + 16, se.name);
     legendX += 150;
@@ -107,13 +107,13 @@ void SvgPlot::Write(std::ostream& out, const std::vector<SimSample>& samples, co
     unit = 3600, unitName = "hours";
   }
   const double height = kTop + 2 * kPanel + kGap + 50;
-  out << fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}" font-family="sans-serif">)"
+  out << fmt::format(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}" font-family="sans-serif">)~"
                      "\n",
                      kWidth, height);
-  out << fmt::format(R"(<rect width="{0}" height="{1}" fill="white"/>)"
+  out << fmt::format(R"~(<rect width="{0}" height="{1}" fill="white"/>)~"
                      "\n",
                      kWidth, height);
-  out << fmt::format(R"(<text x="{0}" y="24" text-anchor="middle" font-size="15">{1}</text>)"
+  out << fmt::format(R"~(<text x="{0}" y="24" text-anchor="middle" font-size="15">{1}</text>)~"
                      "\n",
                      kWidth / 2, title);
   Panel(out, kTop, samples, tEnd, unit, unitName,
