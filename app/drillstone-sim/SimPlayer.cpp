@@ -71,7 +71,8 @@ DrillBuyBtn* BestAffordable() {
 }  // namespace
 
 void SimPlayer::PlayUntil(double until) {
-  while (game_.Now() < until) {
+  // A hair short counts as there: frames of 1/fps do not add up to the span exactly.
+  while (game_.Now() < until - 1e-6) {
     if (options_.policy == SimPolicy::idle) {
       // A visit starts on the period's grid; the rest of the period the game is closed.
       double visitStart = std::floor(game_.Now() / options_.idlePeriod) * options_.idlePeriod;
