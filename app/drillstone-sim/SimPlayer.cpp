@@ -105,6 +105,7 @@ void SimPlayer::Progress(double until, bool last) {
 
 void SimPlayer::Think() {
   if (!game_.running()) return;
+  // DS_SIM_TRACE=1: one line per look (purse, field, board, strip), to see why a run stalls.
   if (std::getenv("DS_SIM_TRACE")) {
     auto s = game_.host().app().State();
     std::cerr << game_.Now() << " gold " << s["currency"]["gold"] << " field " << s["field"]["inUse"] << "/" << s["level"].dump() << " panels " << s["panels"]["open"].dump() << " board";
