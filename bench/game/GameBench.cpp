@@ -10,6 +10,9 @@
 #include "Host.h"
 
 #include "board/MergeBaseCell.h"
+#include "board/MergeBoxShowControl.h"
+#include "board/MergeCellEffect.h"
+#include "hud/GemEffectControl.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
 #include "bonus/DoubleSpeedControl.h"
@@ -169,11 +172,28 @@ struct Bonuses {
 };
 Bonuses* g_bonuses = nullptr;  // kept running after every frame while set
 
+// Keeps every effect of the board and the rewards running on top of the ticks' coins and the
+// moving background: a merge effect, a falling box, a fairystone burst and the small coins.
+struct Effects {
+  void Keep() {
+    MergeBaseCell* cell = MergeControl::current->cells.back();
+    if (!cell->effect->playing() && cell->mergeObject) cell->effect->ShowEffect(cell->mergeObject->Lv(), cell->mergeObject->DrillImage);
+    if (MergeBoxShowControl::current->Falling() == 0) MergeBoxShowControl::current->ShowObject(MergeBoxShowControl::kYellow, cell->WorldPosition(), nullptr);
+    GemEffectControl& gems = *GemEffectControl::current;
+    if (!gems.BackgroundObject->activeSelf()) {
+      gems.Show(10);
+      gems.StartEffect();
+    }
+  }
+};
+Effects* g_effects = nullptr;
+
 __attribute__((noinline)) void Frames(HeadlessHost& host, int frames, double fps, bool draw) {
   for (int i = 0; i < frames; ++i) {
     host.clock().Advance(1.0 / fps);
     host.app().Frame();
     if (g_bonuses) g_bonuses->Keep();
+    if (g_effects) g_effects->Keep();
     if (draw) host.app().Draw();
   }
 }
@@ -220,6 +240,22 @@ void RunAllBonuses(benchmark::State& state, double seconds, bool draw) {
   DrillControl::DoubleSpeedSource = nullptr;
 }
 void BM_HourOfPlayAllBonuses(benchmark::State& state) { RunAllBonuses(state, 3600, false); }
+
+// The busiest scene: the busy board with every bonus and every effect running at once.
+void RunEveryEffect(benchmark::State& state, double seconds, bool draw) {
+  auto host = BusyGame();
+  Bonuses bonuses;
+  Effects effects;
+  g_bonuses = &bonuses;
+  g_effects = &effects;
+  Run(state, *host, 60, seconds, draw);
+  if (draw) Shot(*host, "every-effect");
+  g_effects = nullptr;
+  g_bonuses = nullptr;
+  DrillControl::DoubleSpeedSource = nullptr;
+}
+void BM_MinuteOfPlayEveryEffect(benchmark::State& state) { RunEveryEffect(state, 60, false); }
+void BM_MinuteOfPlayEveryEffectDrawn(benchmark::State& state) { RunEveryEffect(state, 60, true); }
 void BM_MinuteOfPlayAllBonusesDrawn(benchmark::State& state) { RunAllBonuses(state, 60, true); }
 
 // Twenty seconds of the main screen after the played hour, drawn at 60 frames a second.
@@ -274,6 +310,8 @@ BENCHMARK(BM_HourOfPlayTenFps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HourOfPlayOneFps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HourOfPlayAllBonuses)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MinuteOfPlayAllBonusesDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MinuteOfPlayEveryEffect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MinuteOfPlayEveryEffectDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayedHourDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayedHourQuietDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayedHourReplay)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(3);

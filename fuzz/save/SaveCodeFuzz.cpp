@@ -3,8 +3,7 @@
 // so mutations reach the save file inside instead of dying at the check digits.
 // Checked: the reader never throws, a refusal always says why, and an accepted code gives a
 // record whose own code reads back the same.
-#include "engine/core/Settings.h"
-#include "persistence/AES.h"
+#include "BuildKey.h"
 #include "persistence/SaveCode.h"
 
 #include <cstdint>
@@ -12,20 +11,10 @@
 #include <string>
 #include <string_view>
 
-namespace {
-const std::string& Key() {
-  static const std::string key = [] {
-    engine::Settings::Get().LoadFile(DS_SOURCE_DIR "/assets/settings.json");
-    return AES::aesKey();
-  }();
-  return key;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string& key = Key();
+  const std::string& key = BuildKey();
   auto d = (data[0] & 1) ? SaveCode::Decode(rest, key) : SaveCode::Decode(SaveCode::FromFileText(rest), key);
   if (d.ok()) {
     auto again = SaveCode::Decode(SaveCode::Encode(d.data, key), key);

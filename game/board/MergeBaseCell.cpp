@@ -1,5 +1,6 @@
 #include "board/MergeBaseCell.h"
 
+#include "board/MergeCellEffect.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
 #include "drills/DrillContainer.h"
@@ -16,6 +17,7 @@ MergeBaseCell::MergeBaseCell(int number) : engine::Image("cell" + std::to_string
   EdgeObject = Add<engine::Image>("edge", "art/cell_edge.svg", engine::Vec2{136, 136});
   static_cast<engine::Image*>(EdgeObject)->raycastTarget = false;
   EdgeObject->SetActive(false);
+  effect = Add<MergeCellEffect>();
 }
 
 void MergeBaseCell::SetMergeObject(MergeObject* merge) {
@@ -94,18 +96,7 @@ bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   if (LvData::current) LvData::current->AddExp(lv);
   board->mergeEvent.Raise(lv);
   if (DrillContainer::current) DrillContainer::current->EarningChanged();
-  PlayMergeEffect(lv);
+  effect->ShowEffect(lv, t->DrillImage);
   if (board->NowTutorial()) board->dragAndMergeEndEvent.Raise();
   return true;
-}
-
-void MergeBaseCell::PlayMergeEffect(int lv) {
-  // The new drill pops up from nothing, with the board's burst and experience orb.
-  if (!mergeObject) return;
-  engine::Node* drill = mergeObject->DrillImage;
-  drill->localScale = {0, 0};
-  engine::tweens::Scale(drill, 1.f, 0.3).SetEase(engine::Ease::OutBack).SetDelay(0.1);
-  if (MergeControl::current) MergeControl::current->ShowMergeEffect(WorldPosition());
-  AudioSourcePool::AudioPlay(SfxEffect::merge);
-  (void)lv;
 }

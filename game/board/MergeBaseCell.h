@@ -3,6 +3,7 @@
 // dragged piece, and decides what a drop on it does (move, merge or nothing).
 #include "engine/scene/Widgets.h"
 
+class MergeCellEffect;
 class MergeObject;
 
 class MergeBaseCell : public engine::Image {
@@ -12,6 +13,7 @@ class MergeBaseCell : public engine::Image {
   int cellNum;
   MergeObject* mergeObject = nullptr;
   engine::Node* EdgeObject = nullptr;
+  MergeCellEffect* effect = nullptr;
 
   void SetMergeObject(MergeObject* merge);
   void RemoveMergeObject();
@@ -21,7 +23,4 @@ class MergeBaseCell : public engine::Image {
   void DeactivateEdge();
 
   bool OnDrop(engine::PointerEvent& e) override;
-
- private:
-  void PlayMergeEffect(int lv);
 };

@@ -22,13 +22,6 @@ bool MergeControl::CellActive(int cell) const {
 
 bool MergeControl::CellFree(int cell) const { return CellActive(cell) && cells[cell]->mergeObject == nullptr; }
 
-engine::Node* MergeControl::FallingBox() const {
-  for (engine::Node* box : fallingBoxes) {
-    if (!box->activeSelf()) return box;
-  }
-  return nullptr;
-}
-
 bool MergeControl::CheckCellFull() const { return EmptyCellCount() == 0; }
 
 int MergeControl::EmptyCellCount() const {

@@ -29,9 +29,6 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   std::vector<engine::Node*> ExpEffects;
   engine::Node* ExpPos = nullptr;
   std::deque<int> expQueue;
-  // Boxes that fall onto the board when a boxed drill arrives; a hidden one is free.
-  std::vector<engine::Node*> fallingBoxes;
-  engine::Node* FallingBox() const;
 
   bool CheckCellFull() const;
   int EmptyCellCount() const;

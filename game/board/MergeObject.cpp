@@ -1,6 +1,8 @@
 #include "board/MergeObject.h"
 
 #include "board/MergeBaseCell.h"
+#include "board/MergeBoxAnimation.h"
+#include "board/MergeBoxShowControl.h"
 #include "board/MergeControl.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillData.h"
@@ -40,6 +42,11 @@ MergeObject::MergeObject(int poolIndex) : engine::Node("piece" + std::to_string(
   BoxObject->pressScale = 0.95f;
   BoxObject->onClick.Add([this] { BoxBtnClicked(); });
   BoxImage = BoxObject;
+  boxAnimation = Add<MergeBoxAnimation>(BoxObject);
+  boxAnimation->onOpened = [this] {
+    BoxObject->localScale = {1, 1};
+    BoxObject->alpha = 1;
+  };
   DummyDrillImg = Add<engine::Image>("dummy", "", Vec2{112, 112});
   DummyDrillImg->raycastTarget = false;
   DummyDrillImg->sortingLayer = layout::kLayerUIEffect;
@@ -79,12 +86,13 @@ void MergeObject::SetData(DrillDataObject* data, bool needBox) {
   dataObject = data;
   BoxObject->SetActive(needBox);
   SetActive(true);
-  boxTween_.Kill();
+  ++use_;
+  boxAnimation->Stop();
   BoxObject->localScale = {1, 1};
   BoxObject->alpha = 1;
+  DrillImage->localScale = {1, 1};
   if (openCall_) CancelInvoke(openCall_);
   openCall_ = 0;
-  opening_ = false;
   MergeControl* board = MergeControl::current;
   if (needBox && board && board->TakeGoldBoxSource && board->TakeGoldBoxSource()) {
     // The gold-box timer has run out: this box takes it and waits for a tap.
@@ -123,23 +131,19 @@ void MergeObject::SetBlocksRaycasts(bool value) {
 }
 
 void MergeObject::MergeBoxDrop() {
-  // The box falls from above the board onto the cell, then the piece appears.
-  Vec2 target = BoxObject->WorldPosition();
-  MergeControl* board = MergeControl::current;
-  engine::Node* fall = board ? board->FallingBox() : nullptr;
-  if (!fall) {
+  // A box falls from the top of the screen onto the cell; the piece appears when it lands.
+  int use = use_;
+  auto land = [this, use] {
+    if (use != use_) return;
     localScale = {1, 1};
+    AudioSourcePool::AudioPlay(SfxEffect::drillDrop);
+  };
+  MergeBoxShowControl* boxes = MergeBoxShowControl::current;
+  if (!boxes) {
+    land();
     return;
   }
-  auto* img = static_cast<engine::Image*>(fall);
-  img->sprite = isGoldBox ? "art/box_gold.svg" : "art/box_white.svg";
-  fall->SetWorldPosition({target.x, layout::kBoard.y - 80});
-  fall->SetActive(true);
-  engine::tweens::Move(fall, target, 0.3).SetEase(engine::Ease::Linear).OnComplete([this, fall] {
-    localScale = {1, 1};
-    fall->SetActive(false);
-    AudioSourcePool::AudioPlay(SfxEffect::drillDrop);
-  });
+  boxes->ShowObject(isGoldBox ? MergeBoxShowControl::kYellow : MergeBoxShowControl::kWhite, BoxObject->WorldPosition(), land);
 }
 
 void MergeObject::BoxBtnClicked() {
@@ -154,18 +158,11 @@ void MergeObject::BoxBtnClicked() {
 void MergeObject::hideBox() { BoxObject->SetActive(false); }
 
 void MergeObject::animStart() {
-  if (opening_ || !boxShown() || !activeInHierarchy()) return;
-  opening_ = true;
+  if (boxAnimation->opening() || !boxShown() || !activeInHierarchy()) return;
   // A box left alone opens by itself: the tutorial's box step must hear that too.
   if (MergeControl* board = MergeControl::current; board && board->NowTutorial()) board->boxTouchedEvent.Raise();
-  // The box bursts open: it swells and fades, then hides itself.
-  boxTween_ = engine::tweens::Scale(BoxObject, 1.25f, 0.3).SetEase(engine::Ease::OutBack);
-  engine::tweens::FadeGroup(BoxObject, 0, 0.3).SetEase(engine::Ease::InQuad).OnComplete([this] {
-    hideBox();
-    BoxObject->localScale = {1, 1};
-    BoxObject->alpha = 1;
-    opening_ = false;
-  });
+  // The box bursts open: it swells and fades, then hides itself and shows its opening puff.
+  boxAnimation->Play();
   AudioSourcePool::AudioPlay(SfxEffect::popup);
 }
 

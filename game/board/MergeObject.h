@@ -14,6 +14,7 @@ class Button;
 class Image;
 }  // namespace engine
 class DrillDataObject;
+class MergeBoxAnimation;
 class VxLabel;
 
 class MergeObject : public engine::Node {
@@ -56,6 +57,7 @@ class MergeObject : public engine::Node {
   engine::Image* BoxImage = nullptr;
   engine::Image* DummyDrillImg = nullptr;
   engine::Node* ArrowObject = nullptr;
+  MergeBoxAnimation* boxAnimation = nullptr;
   bool isGoldBox = false;
 
  private:
@@ -64,7 +66,8 @@ class MergeObject : public engine::Node {
   void EndDrag();
   std::optional<SecureInt> _lv;
   int _cellNum = -1;
-  bool opening_ = false;
   engine::Scheduler::Id openCall_ = 0;
-  engine::Tween boxTween_, flyTween_, feel_;
+  // Counts the piece's uses: a box still falling for an earlier use must not reveal this one.
+  int use_ = 0;
+  engine::Tween flyTween_, feel_;
 };

@@ -6,18 +6,11 @@
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/MilestoneGate.h"
 #include "bonus/StageUpEffectUIControl.h"
-#include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
-#include "media/AudioSourcePool.h"
 #include "text/NumberFormat.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-constexpr int kFlightImages = 5;  // images per flight
-}  // namespace
 
 LvUpEffectUIControl::LvUpEffectUIControl() : UIPanelBack("levelUpPanel") {}
 
@@ -85,32 +78,6 @@ engine::Routine LvUpEffectUIControl::ShowEffectObject() {
 
 void LvUpEffectUIControl::hide() {
   // Only the effects: LvData credited the reward when the level rose.
-  for (size_t i = 0; i < rewardObjects.size() && i < effectObjects.size(); ++i) {
-    engine::Vec2 from = effectObjects[i]->WorldPosition();
-    if (rewardObjects[i].reward == Reward::Gem) Fly(flyGems, from, gemTarget);
-    if (rewardObjects[i].reward == Reward::Coin) Fly(flyCoins, from, goldTarget);
-  }
-}
-
-void LvUpEffectUIControl::Fly(std::vector<engine::Image*>& pool, engine::Vec2 from, engine::Node* target) {
-  if (!target) return;
-  engine::Vec2 to = target->WorldPosition();
-  int launched = 0;
-  for (engine::Image* img : pool) {
-    if (img->activeSelf() || launched == kFlightImages) continue;
-    // A small ring around the slot, then one after another to the counter.
-    float a = 6.2831853f * static_cast<float>(launched) / kFlightImages;
-    img->SetWorldPosition(from + engine::Vec2{28 * std::cos(a), 28 * std::sin(a)});
-    img->localScale = {1, 1};
-    img->SetActive(true);
-    bool last = launched == kFlightImages - 1;
-    engine::tweens::Move(img, to, 0.55)
-        .SetDelay(0.06 * launched)
-        .SetEase(engine::Ease::InQuad)
-        .OnComplete([img, last] {
-          img->SetActive(false);
-          if (last) AudioSourcePool::AudioPlay(SfxEffect::coinUp);
-        });
-    ++launched;
-  }
+  if (rewardFairystone_ > 0 && GemEffectShow) GemEffectShow(rewardFairystone_);
+  if (rewardGold_.Sign() > 0 && CoinEffectShow) CoinEffectShow();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The level-up panel: the new level and its rewards, which pop into their slots 0.3 s apart.
-// When it closes, coins and gems fly to the top bar. The reward itself was credited when the
+// When it closes, the fairystone burst and the small coins of the gold play (through hooks). The reward itself was credited when the
 // level rose; this panel only shows it. It waits while the new-highest-drill or the stage-up
 // panel is open.
 #include "balance/LvStatic.h"
@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,9 @@ class LvUpEffectUIControl : public UIPanelBack, public engine::Current<LvUpEffec
   LvStatic ls;
   double delay = 0.3;  // between two reward slots
 
-  // The flight on closing: free (hidden) coin and gem images, and where they fly to.
-  std::vector<engine::Image*> flyCoins, flyGems;
-  engine::Node* goldTarget = nullptr;
-  engine::Node* gemTarget = nullptr;
+  // The effects on closing, wired by scene/: the fairystone burst and the gold's small coins.
+  std::function<void(int fairystone)> GemEffectShow;
+  std::function<void()> CoinEffectShow;
 
   // Shows the panel for level lv once the other milestone panels are closed, with what every
   // level above `from` brought (one level by default).
@@ -58,7 +58,6 @@ class LvUpEffectUIControl : public UIPanelBack, public engine::Current<LvUpEffec
   void _show(int lv, int from);
   engine::Routine ShowEffectObject();
   void hide();
-  void Fly(std::vector<engine::Image*>& pool, engine::Vec2 from, engine::Node* target);
   engine::Scheduler::Id slotRoutine_ = 0;
   BigInt rewardGold_;
   int rewardFairystone_ = 0;

@@ -1,6 +1,7 @@
 #include "drills/DrillContainer.h"
 
 #include "balance/FormulaData.h"
+#include "drills/BackgroundScroll.h"
 #include "drills/DrillControl.h"
 #include "drills/DrillDataObject.h"
 #include "drills/LvData.h"
@@ -136,6 +137,7 @@ std::string DrillContainer::DrillEarnPerSec() {
     if (d->activeSelf() && d->dataObject && d->gold) speed += static_cast<float>(d->dataObject->Lv.val()) * perLevel;
   }
   scrollSpeed = speed;
+  if (BackgroundScroll::current) BackgroundScroll::current->SetSpeed(speed);
   return NumberFormat::ToMString(EarnPerSec().ToString());
 }
 

@@ -64,6 +64,8 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   engine::Event<> earningChangeEvent;
   // A slot started working a drill: the board hides its merge highlights.
   engine::Event<> drillSetEvent;
+  // A working drill's tick bit into the ground here (world position): the coin flies from it.
+  engine::Event<engine::Vec2> earnTickEvent;
 
   void Awake() override;
 

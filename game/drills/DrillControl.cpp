@@ -2,6 +2,7 @@
 
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
+#include "drills/BackgroundScroll.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillDataObject.h"
@@ -112,6 +113,12 @@ void DrillControl::Dig() {
   }
 }
 
+void DrillControl::ShowEarning() {
+  Vec2 from = drillingEffect ? drillingEffect->WorldPosition() : WorldPosition();
+  if (DrillContainer* field = DrillContainer::current) field->earnTickEvent.Raise(from);
+  if (BackgroundScroll* back = BackgroundScroll::current) back->Move();
+}
+
 void DrillControl::DrillAnim() {
   if (!activeInHierarchy()) return;
   animDouble_.Kill();
@@ -149,7 +156,10 @@ void DrillControl::PlayTick(engine::Sequence& seq, bool fast) {
       .Append(tw::ShakePosition(this, 0.4 * k, shake, 30, 90, false, true))
       .Join(tw::Scale(this, scale1, 0.1 * k))
       .Append(tw::Scale(this, 1.f, 0.1 * k))
-      .InsertCallback(0.6 * k, [this] { Dig(); });
+      .InsertCallback(0.6 * k, [this] {
+        Dig();
+        ShowEarning();
+      });
   seq = s;
   animSequence = s;
 }

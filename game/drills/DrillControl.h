@@ -49,6 +49,8 @@ class DrillControl : public engine::Image {
   void DrillAnimDouble();
   void PlayTick(engine::Sequence& seq, bool fast);
   void Dig();
+  // The tick's coin to the gold display and the background's move.
+  void ShowEarning();
   engine::Sequence anim_, animDouble_;
   bool tickKnown_ = false;
   BigInt tickEarning_;

@@ -20,15 +20,16 @@ int FieldStrata::StratumOf(int stage) {
 
 std::string FieldStrata::Sprite(int stratum) { return "art/stratum_" + std::to_string(stratum) + ".svg"; }
 
+std::string FieldStrata::LayerSprite(int stratum, int i) {
+  return stratum > 0 ? Sprite(stratum) : "art/earth_" + std::to_string(1 + i % 4) + ".svg";
+}
+
 void FieldStrata::SetStage(int stage) {
   int n = StratumOf(stage);
   if (n == stratum_) return;
   stratum_ = n;
   for (engine::Node* s : surface) s->SetActive(n == 0);
-  if (stratumImage) {
-    stratumImage->SetActive(n > 0);
-    if (n > 0) stratumImage->sprite = Sprite(n);
-  }
+  for (size_t i = 0; i < layers.size(); ++i) layers[i]->sprite = LayerSprite(n, static_cast<int>(i));
 }
 
 nlohmann::json FieldStrata::StateJson() const {

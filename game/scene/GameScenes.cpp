@@ -63,6 +63,13 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/gold_rush_left.svg", {90, 320}}, {"art/gold_rush_right.svg", {90, 320}},
       {"art/drill_slot_front.svg", {130, 52}}, {"art/sky_tall.svg", {720, 1280}},
   };
+  // The earning and merge effects and the scrolling ground.
+  for (const char* layer : {"art/earth_2.svg", "art/earth_3.svg", "art/earth_4.svg"}) assets.push_back({layer, {720, 400}});
+  for (engine::AssetRequest fx : {engine::AssetRequest{"art/coin.svg", {40, 40}}, engine::AssetRequest{"art/coin.svg", {34, 34}},
+                                  engine::AssetRequest{"art/gem.svg", {64, 64}}, engine::AssetRequest{"art/gem_glow.svg", {520, 520}},
+                                  engine::AssetRequest{"art/box_open.svg", {150, 150}}}) {
+    assets.push_back(fx);
+  }
   // The first-play tutorial's finger, circle and mask.
   for (const char* finger : {"finger_release", "finger_click", "finger_tap"}) assets.push_back({std::string("art/") + finger + ".svg", {128, 128}});
   assets.push_back({"art/circle_highlight.svg", {240, 240}});

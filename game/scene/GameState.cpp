@@ -2,6 +2,12 @@
 
 #include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
+#include "board/MergeBaseCell.h"
+#include "board/MergeBoxShowControl.h"
+#include "board/MergeCellEffect.h"
+#include "drills/BackgroundScroll.h"
+#include "hud/CoinEffectControl.h"
+#include "hud/GemEffectControl.h"
 #include "bonus/AchievementData.h"
 #include "bonus/AchievementUIControl.h"
 #include "bonus/OthersData.h"
@@ -77,6 +83,24 @@ json Documents() {
   return {{"saveData", Part<SaveData>()}, {"saveFile", jsonStore ? json(jsonStore->StateJson()) : json()}};
 }
 
+// The effects on screen and their pools' use: looks only, no game state.
+json Effects() {
+  json merges = json::array();
+  if (const MergeControl* board = MergeControl::current) {
+    for (const MergeBaseCell* cell : board->cells) {
+      if (!cell->effect || !cell->effect->playing()) continue;
+      json m = cell->effect->StateJson();
+      m["cell"] = cell->cellNum;
+      merges.push_back(m);
+    }
+  }
+  return {{"merges", merges},
+          {"fallingBoxes", Part<MergeBoxShowControl>()},
+          {"coins", Part<CoinEffectControl>()},
+          {"gems", Part<GemEffectControl>()},
+          {"background", Part<BackgroundScroll>()}};
+}
+
 struct Entry {
   const char* key;
   json (*part)();
@@ -120,6 +144,7 @@ constexpr Entry kGameState[] = {
     {"ufoReward", Part<UFORewardControl>},
     {"freeBox", Part<FreeDrillControl>},
     {"goldBoxPanel", Part<FreeGoldBoxUIControl>},
+    {"effects", Effects},
     // The tutorial's state, the movable cell and where the finger asks to tap or drag.
     {"tutorial", [] { return With(Part<TutorialControl>(), {{{"finger", Part<FingerMoveControl>()}}}); }},
 };

@@ -24,6 +24,9 @@
 #include "drills/LvData.h"
 #include "drills/StageData.h"
 #include "hud/MainUIControl.h"
+#include "hud/CoinEffectControl.h"
+#include "hud/GemEffectControl.h"
+#include "drills/BackgroundScroll.h"
 #include "hud/NextLvDrillData.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
@@ -62,10 +65,20 @@ void WireStartup(MainController& controller) {
   controller.afterMakeData = {[] { MainUIControl::current->addEvent(); }, [] { AchievementUIControl::current->CheckBadge(); },
                               [] { FieldStrata::current->SetStage(StageData::current->currentStage()); }};
   controller.setDrills = {[] { MergeControl::current->SetDrillDatas(); }};
+  // The background's sky once the board is built.
+  controller.setDrills.push_back([] { BackgroundScroll::current->SetSky(); });
   // Once every component is made (the discount included), the strip shows today's prices.
   controller.afterSetDrills = {[] { DrillBuyControl::current->RefreshPrices(); }};
   // The board is built: the first-play tutorial begins unless it was finished once.
   controller.afterSetDrills.push_back([] { TutorialControl::current->TutorialStartIfNeed(); });
+}
+
+// Earning and reward effects: looks only, every one of them.
+void WireEffects() {
+  DrillContainer::current->earnTickEvent.Add([](engine::Vec2 from) { CoinEffectControl::current->ShowEffect(from); });
+  AchievementUIControl::current->GemEffectShow = [](int count) { GemEffectControl::current->Show(count); };
+  LvUpEffectUIControl::current->GemEffectShow = [](int count) { GemEffectControl::current->Show(count); };
+  LvUpEffectUIControl::current->CoinEffectShow = [] { GemEffectControl::current->StartEffect(); };
 }
 
 void WireEvents() {
@@ -97,7 +110,6 @@ void WireEvents() {
   store.goldPurchaseEvent.Add([](int lv) { AchievementData::current->AddDataValue(lv, 1); });
   MergeControl::current->mergeEvent.Add([](int lv) { AchievementData::current->AddDataValue(lv, 1); });
   quests.claimableEvent.Add([] { AchievementUIControl::current->CheckBadge(); });
-  // AchievementUIControl::GemEffectShow stays unset until the fairystone burst exists.
 
   // A new discount: the strip's prices at once (the shop's cells take theirs when they fill).
   OthersData::current->SaleLvChangeEvent.Add([](int) { DrillBuyControl::current->RefreshPrices(); });
@@ -131,6 +143,8 @@ void WireEvents() {
   MergeControl& board = *MergeControl::current;
   board.TakeGoldBoxSource = [] { return DrillStoreData::current && DrillStoreData::current->TakeGoldBox(); };
   board.GoldBoxOpened = [] { FreeGoldBoxUIControl::current->Show(); };
+
+  WireEffects();
 }
 
 // The first-play tutorial: what the board, the quick-buy strip and the new-highest-drill panel

@@ -5,10 +5,15 @@
 #include "balance/LvStaticData.h"
 #include "balance/StageStaticData.h"
 #include "board/FieldDropObject.h"
+#include "board/MergeBoxShowControl.h"
+#include "board/MergeBoxShowObject.h"
 #include "board/MergeBaseCell.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
 #include "board/TrashControl.h"
+#include "drills/BackgroundScroll.h"
+#include "drills/BackgroundScrollObject.h"
+#include "drills/BackgroundScrollSky.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillControl.h"
@@ -24,6 +29,7 @@
 #include "persistence/SaveData.h"
 #include "scene/BonusScreen.h"
 #include "scene/Component.h"
+#include "scene/EffectsScreen.h"
 #include "scene/GameState.h"
 #include "scene/GameWiring.h"
 #include "scene/NodeHelpers.h"
@@ -105,12 +111,24 @@ void BuildField(Node* root, DrillContainer*& container, StageData& stage, MainUI
   view->clipChildren = true;
   auto rel = [](float canvasY) { return canvasY - kFieldCentre.y; };
   auto* strata = container->Add<FieldStrata>();
-  strata->surface = {Picture(view, "sky", "art/sky.svg", {720, 400}, {0, rel(30)}),
-                     Picture(view, "ground", "art/ground_top.svg", {720, 400}, {0, rel(330)}),
-                     Picture(view, "earth1", "art/earth_1.svg", {720, 400}, {0, rel(730)})};
-  // Below the surface one picture of the stratum fills the field.
-  strata->stratumImage = Picture(view, "stratum", "", view->size, {0, 0});
-  strata->stratumImage->SetActive(false);
+  // The ground is one scrolling column of soil layers below the surface (sky and grass); the
+  // strata give the layers their art.
+  auto* scroll = view->Add<BackgroundScroll>();
+  scroll->columnTop = rel(530);
+  scroll->viewTop = -layout::kField.h / 2;
+  scroll->unit = DrillControl::kUnit;
+  for (int i = 0; i < BackgroundScrollObject::spriteCount; ++i) {
+    auto* layer = scroll->Add<BackgroundScrollObject>(i, Vec2{720, 400});
+    layer->sprite = FieldStrata::LayerSprite(0, i);
+    scroll->ScrollObjects.push_back(layer);
+    strata->layers.push_back(layer);
+  }
+  auto* sky = scroll->Add<BackgroundScrollSky>();
+  Picture(sky, "sky", "art/sky.svg", {720, 400}, {0, rel(30)});
+  Picture(sky, "ground", "art/ground_top.svg", {720, 400}, {0, rel(330)});
+  sky->height = scroll->viewTop - scroll->columnTop;  // the grass's lower edge at the field's top
+  scroll->skyObject = sky;
+  strata->surface = {sky};
 
   auto* drop = container->Add<FieldDropObject>(Vec2{layout::kField.w, layout::kField.h});
   (void)drop;
@@ -191,12 +209,8 @@ void BuildBoard(Node* root, MergeControl*& board, NextLvDrillData& next, Node* e
     board->ExpEffects.push_back(orb);
   }
   // As many falling boxes as cells: every cell can take a boxed drill in the same frame.
-  for (int i = 0; i < FormulaData::MaxDrillCountCell; ++i) {
-    auto* box = Picture(board, ("fallingBox" + std::to_string(i)).c_str(), "art/box_white.svg", {116, 116}, {});
-    box->sortingLayer = layout::kLayerUIEffect;
-    box->SetActive(false);
-    board->fallingBoxes.push_back(box);
-  }
+  auto* boxes = board->Add<MergeBoxShowControl>();
+  for (int i = 0; i < FormulaData::MaxDrillCountCell; ++i) boxes->boxShowObjects.push_back(boxes->Add<MergeBoxShowObject>(i));
   board->ExpPos = expTarget;
 
   auto* trash = root->Add<TrashControl>();
@@ -267,6 +281,7 @@ std::unique_ptr<Node> BuildGameScene() {
   BuildTopBar(root.get(), lv, *main, expTarget);
   board->ExpPos = expTarget;
   BuildBottomBar(root.get());
+  BuildEffects(root.get());  // the tick coins and the fairystone burst
   ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
   ProgressScene progress = BuildProgress(root.get(), data);  // upgrades and achievements
   UIPanelBack* settings = BuildSettings(root.get());  // the gear in the top bar and its panel

@@ -20,7 +20,6 @@
 #include "shop/MultiDrillPurchaseControl.h"
 #include "shop/StoreToggleBtn.h"
 #include "text/TextUnit.h"
-#include "hud/MainUIControl.h"
 #include "ui/UIAnimTween.h"
 #include "ui/VxLabel.h"
 
@@ -218,20 +217,6 @@ LvUpEffectUIControl* BuildLevelUpPanel(Node* root) {
   }
   CaptionButton(f.box, "close", "art/button_green.svg", {260, 96}, {0, 250}, TextKey{"ok"}, [panel] { panel->HideUI(); });
 
-  // The closing flight to the top bar, over the panel.
-  for (int i = 0; i < 10; ++i) {
-    for (auto [pool, sprite] : {std::pair{&panel->flyCoins, "art/coin.svg"}, std::pair{&panel->flyGems, "art/gem.svg"}}) {
-      auto* img = Picture(panel, "fly", sprite, {46, 46}, {});
-      img->sortingLayer = layout::kLayerPanel;
-      img->sortingOrder = 10;
-      img->SetActive(false);
-      pool->push_back(img);
-    }
-  }
-  if (MainUIControl* main = MainUIControl::current) {
-    panel->goldTarget = main->GoldLabel;
-    panel->gemTarget = main->GemLabel;
-  }
   return panel;
 }
 

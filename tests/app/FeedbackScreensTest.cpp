@@ -142,7 +142,8 @@ TEST(FeedbackScreens, LongAmountsFitTheirLabels) {
 TEST(FeedbackScreens, TheFieldGoesDeeperWithTheStage) {
   GameSteps g("feedback-depth");
   g.SetPlayerLevel(6);
-  g.PutWorkingDrills({8, 9, 10});
+  // Drills that dig less in a second than the first stage holds, so each stage set stays.
+  g.PutWorkingDrills({5, 6, 7});
   for (int target : {1, 5, 13, 25, 37, 60}) {
     g.SetStage(target);
     g.Do("advance 1");

@@ -53,7 +53,8 @@ TEST_F(ArtgenTest, CatalogHasEveryImageTheGameLoads) {
         "circle_highlight.svg", "lock.svg", "star.svg", "ufo.svg", "topbar.svg", "bottombar.svg", "gauge_back.svg",
         "gauge_fill.svg", "level_badge.svg", "logo.svg", "sky.svg", "ground_top.svg", "earth_1.svg", "earth_2.svg",
         "earth_3.svg", "earth_4.svg", "drill_slot.svg", "ufo_trail.svg", "mark_x2.svg", "mark_x5.svg",
-        "gold_rush_top.svg", "gold_rush_bottom.svg", "gold_rush_left.svg", "gold_rush_right.svg", "gold_pile.svg", "drill_slot_front.svg", "sky_tall.svg"};
+        "gold_rush_top.svg", "gold_rush_bottom.svg", "gold_rush_left.svg", "gold_rush_right.svg", "gold_pile.svg", "drill_slot_front.svg", "sky_tall.svg",
+        "box_open.svg", "gem_glow.svg"};
     // The tutorial's tap frame and dimming.
     expected.insert(expected.end(), {"finger_tap.svg", "tutorial_mask.svg"});
     for (int level = 1; level <= DrillArt::kLevels; ++level) expected.push_back("drill_" + std::to_string(level) + ".svg");
@@ -135,6 +136,14 @@ TEST_F(ArtgenTest, FieldLayersStackWithoutSeams) {
         for (int x = 0; x < a->w; ++x) ASSERT_EQ(Pixel(*a, x, a->h - 1)[3], 255) << column[i] << " has a hole at the bottom";
         double d = RowDifference(*a, a->h - 1, *b, 0);
         EXPECT_LT(d, 4.0) << column[i] << " above " << column[i + 1];
+    }
+    // Below the surface the column is one stratum's layer stacked on itself.
+    for (int n = 1; n <= FieldArt::kStrata; ++n) {
+        const ArtFile& layer = Get("stratum_" + std::to_string(n) + ".svg");
+        auto a = SvgRaster::Render(layer.svg, layer.width, layer.height);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->h, FieldArt::kLayerHeight);
+        EXPECT_LT(RowDifference(*a, a->h - 1, *a, 0), 4.0) << "stratum " << n << " above itself";
     }
 }
 

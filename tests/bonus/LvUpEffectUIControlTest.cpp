@@ -50,9 +50,10 @@ TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRe
   EXPECT_FALSE(p.lvUp->effectObjects[1]->RewardItemImage->activeSelf());
 
   g.Do("tap levelUpPanel/box/close");
-  int flying = 0;
-  for (auto* img : p.lvUp->flyCoins) flying += img->activeSelf();
-  EXPECT_GT(flying, 0) << "coins fly to the top bar";
+  g.Do("frames 1");
+  s = g.State();
+  EXPECT_GT(s["effects"]["gems"]["smallCoins"].get<int>(), 0) << "the gold's small coins fly to the top bar";
+  EXPECT_EQ(s["effects"]["gems"]["count"], 5) << "a gem for each fairystone";
   g.Do("advance 2");
   s = g.State();
   EXPECT_EQ(p.Open(), "");

@@ -5,6 +5,7 @@
 #include "balance/StageStaticData.h"
 #include "drills/FieldStrata.h"
 #include "engine/core/Assets.h"
+#include "engine/scene/Widgets.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "ui/Layout.h"
 
@@ -56,19 +57,24 @@ TEST(FieldStrata, ALaterStageLooksDeeper) {
 TEST(FieldStrata, APassedStageAndTheNextLaunchShowTheStagesStratum) {
   GameSteps g("strata-pass");
   EXPECT_EQ(g.State()["fieldArt"]["art"], "surface");
-  EXPECT_TRUE(g.app().scene()->Find("field/view/sky")->activeSelf());
+  EXPECT_TRUE(g.app().scene()->Find("field/view/scroll/sky")->activeSelf());
   g.SetStage(3);
   g.PassStage();  // stage 4: the first stratum below the surface
   g.Do("frames 1");
   auto s = g.State();
   ASSERT_EQ(s["stage"]["stage"], 4);
   EXPECT_EQ(s["fieldArt"]["stratum"], 1);
-  EXPECT_FALSE(g.app().scene()->Find("field/view/sky")->activeSelf()) << "no sky underground";
-  EXPECT_TRUE(g.app().scene()->Find("field/view/stratum")->activeSelf());
+  EXPECT_FALSE(g.app().scene()->Find("field/view/scroll/sky")->activeSelf()) << "no sky underground";
+  for (int i = 0; i < 4; ++i) {
+    auto* layer = static_cast<engine::Image*>(g.app().scene()->Find("field/view/scroll/layer" + std::to_string(i)));
+    EXPECT_EQ(layer->sprite, "art/stratum_1.svg") << "the scrolling ground is the stratum's soil, layer " << i;
+  }
   g.Do("quit");
   g.Do("restart");
   g.UntilStarted();
-  EXPECT_EQ(g.State()["fieldArt"]["stratum"], 1) << "the next launch starts at the stored stage's depth";
+  s = g.State();
+  EXPECT_EQ(s["fieldArt"]["stratum"], 1) << "the next launch starts at the stored stage's depth";
+  EXPECT_FALSE(s["effects"]["background"]["sky"].get<bool>()) << "a launch underground shows no sky";
 }
 
 TEST(FieldStrata, EveryStageOfTheTableHasItsArt) {

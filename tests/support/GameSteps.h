@@ -196,6 +196,20 @@ struct GameSteps : ScenarioGame {
     }
     Do("advance 0.5");
   }
+  // Drills of these levels on the first free cells, each set to work `gap` seconds after the
+  // one before, as the launch restarts the drills that were working (without its random gaps).
+  void StartWorkingDrills(const std::vector<int>& levels, double gap) {
+    size_t first = 0;
+    for (auto* cell : MergeControl::current->cells) first += cell->mergeObject != nullptr;
+    PutDrills(levels);
+    for (size_t c = first; c < first + levels.size(); ++c) {
+      MergeObject* piece = MergeControl::current->cells[c]->mergeObject;
+      piece->dataObject->nowWork.val(true);
+      DrillContainer::current->SetDrill(piece->dataObject);
+      MergeControl::current->MergeObjectStatusChange(piece->dataObject);
+      if (gap > 0) Do("advance " + std::to_string(gap));
+    }
+  }
   // The rest-time upgrade bought up to this level (it sets the offline reward's cap).
   void SetRestTimeLevel(int level) { OthersData::current->_restTimeEarnLv->val(level); }
   // A protected value found edited from outside, as a holder's check would report it.

@@ -24,6 +24,8 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("trash.svg", BoardArt::Trash());
     add("sort.svg", BoardArt::Sort());
     add("burst.svg", BoardArt::Burst());
+    add("box_open.svg", BoardArt::BoxOpen());
+    add("gem_glow.svg", BoardArt::GemGlow());
     add("drill_slot.svg", BoardArt::DrillSlot());
 
     add("coin.svg", InterfaceArt::Coin());

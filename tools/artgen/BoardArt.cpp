@@ -146,6 +146,41 @@ Svg BoardArt::Burst() {
     return svg;
 }
 
+Svg BoardArt::BoxOpen() {
+    Svg svg(256, 256);
+    const Color flash = Color::Hex("#fff6c8"), ribbon = Color::Hex("#4f9cf5"), body = Color::Hex("#f2f4fa"), line = Color::Hex("#3a4868");
+    Shapes::Halo(svg, 128, 128, 110, flash, 0.7);
+    svg.Circle(128, 128, 46, Fill(svg.Radial({{0, kWhite}, {0.7, flash, 0.9}, {1, flash, 0}}, 0.5, 0.5, 0.5)));
+    // The lid's two halves thrown up and out.
+    for (double side : {-1.0, 1.0}) {
+        double x = 128 + side * 62;
+        svg.Polygon({{x - 34, 70}, {x + 30, 58}, {x + 34, 78}, {x - 30, 90}}, Outlined(svg.Vertical(body.Lighter(0.3), body.Darker(0.12)), line, 4));
+        svg.Polygon({{x - 8, 64}, {x + 8, 61}, {x + 12, 82}, {x - 4, 85}}, Fill(ribbon));
+    }
+    // Ribbon bits and sparkles.
+    for (int i = 0; i < 8; ++i) {
+        double a = i * M_PI / 4 + 0.3, r = i % 2 ? 96 : 78;
+        double cx = 128 + std::cos(a) * r, cy = 136 + std::sin(a) * r;
+        svg.Rect(cx - 6, cy - 3, 12, 6, 2, Fill(i % 2 ? ribbon : Color::Hex("#ffd84a")));
+    }
+    for (Pt p : {Pt{54, 150}, Pt{204, 160}, Pt{128, 40}, Pt{96, 212}, Pt{168, 214}}) Shapes::Sparkle(svg, p.x, p.y, 11, flash);
+    return svg;
+}
+
+Svg BoardArt::GemGlow() {
+    Svg svg(256, 256);
+    const Color pink = Color::Hex("#ff9ad8");
+    svg.Circle(128, 128, 124, Fill(svg.Radial({{0, kWhite, 0.7}, {0.35, pink, 0.5}, {1, pink, 0}}, 0.5, 0.5, 0.5)));
+    for (int i = 0; i < 12; ++i) {
+        double a = i * M_PI / 6;
+        svg.Polygon({{128 + std::cos(a - 0.06) * 30, 128 + std::sin(a - 0.06) * 30}, {128 + std::cos(a) * 120, 128 + std::sin(a) * 120},
+                     {128 + std::cos(a + 0.06) * 30, 128 + std::sin(a + 0.06) * 30}},
+                    Fill(kWhite, 0.35));
+    }
+    Shapes::Sparkle(svg, 128, 128, 16, pink);
+    return svg;
+}
+
 Svg BoardArt::DrillSlot() {
     Svg svg(160, 64);
     Color rim = Color::Hex("#8c96a6"), line = Color::Hex("#232a36");

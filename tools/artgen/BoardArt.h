@@ -14,6 +14,10 @@ public:
     static Svg Trash();
     static Svg Sort();
     static Svg Burst();
+    // A box bursting open: lid halves, ribbon bits and sparkles flying out of a flash.
+    static Svg BoxOpen();
+    // The soft pink glow behind the gems of a fairystone burst.
+    static Svg GemGlow();
     static Svg DrillSlot();
     // The front half of the slot's rim, to draw over the drill standing in it.
     static Svg DrillSlotFront();

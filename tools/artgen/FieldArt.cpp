@@ -362,61 +362,46 @@ Color FieldArt::StratumColor(int stratum) {
 }
 
 Svg FieldArt::Stratum(int stratum) {
+    // A layer of the field's scrolling column: its top and bottom edges have the same colour,
+    // so the stratum stacks on itself without a seam; features keep clear of the edges.
     Svg svg(kWidth, kStratumHeight);
     Scatter rnd(300 + stratum);
     const int n = std::clamp(stratum, 1, kStrata);
-    const Color above = StratumColor(n - 1), soil = StratumColor(n);
+    const Color soil = StratumColor(n);
     const double depth = (n - 1) / double(kStrata - 1);  // 0 just below the surface, 1 at the core
-    svg.Rect(0, 0, kWidth, kStratumHeight, 0, Fill(svg.Vertical({{0, soil.Lighter(0.1)}, {0.6, soil}, {1, soil.Darker(0.2)}})));
+    const double k = kStratumHeight / 500.0;              // the features were placed on 500 px
+    svg.Rect(0, 0, kWidth, kStratumHeight, 0, Fill(svg.Vertical({{0, soil}, {0.5, soil.Darker(0.14)}, {1, soil}})));
     // Bands of the stratum itself.
-    svg.Draw(WavyBand(150, 178, 8, n * 0.9, 2 + n % 2), Fill(soil.Lighter(0.12), 0.6));
-    svg.Draw(WavyBand(270, 290, 6, n * 1.7, 3), Fill(soil.Darker(0.2), 0.6));
-    svg.Draw(WavyBand(392, 428, 10, n * 0.5 + 1, 2), Fill(soil.Lighter(0.08), 0.5));
-    // The stratum just dug through, above a wavy boundary.
-    auto edge = [n](double x) { return 74 + 12 * std::sin(n * 1.3 + x / 80) + 5 * std::sin(x / 23 + n); };
-    Path upper, boundary;
-    upper.M(0, 0).L(kWidth, 0);
-    for (int i = 24; i >= 0; --i) upper.L(kWidth * i / 24.0, edge(kWidth * i / 24.0));
-    upper.Z();
-    for (int i = 0; i <= 24; ++i) {
-        double x = kWidth * i / 24.0;
-        if (i == 0)
-            boundary.M(x, edge(x));
-        else
-            boundary.L(x, edge(x));
-    }
-    svg.Draw(upper, Fill(svg.Vertical(above.Lighter(0.06), above.Darker(0.12))));
-    svg.Draw(boundary, Line(soil.Darker(0.5), 5, 0.8));
-    svg.Draw(boundary, Line(above.Lighter(0.25), 1.5, 0.5));
-    Pebbles(svg, above, rnd, 14, 12, 56);
+    svg.Draw(WavyBand(150 * k, 178 * k, 8, n * 0.9, 2 + n % 2), Fill(soil.Lighter(0.12), 0.6));
+    svg.Draw(WavyBand(270 * k, 290 * k, 6, n * 1.7, 3), Fill(soil.Darker(0.2), 0.6));
+    svg.Draw(WavyBand(60 * k, 84 * k, 7, n * 0.5 + 1, 2), Fill(soil.Lighter(0.08), 0.5));
     // Stones grow more and larger with depth; cracks too.
-    Pebbles(svg, soil, rnd, 36 + 6 * n, 100, 490);
+    Pebbles(svg, soil, rnd, 36 + 6 * n, 30, kStratumHeight - 30);
     const Color stone = Color::Hex("#9a948c").Mix(soil, 0.3).Darker(0.35 * depth);
-    for (int i = 0; i < 4 + n; ++i) Rock(svg, rnd.Range(40, 680), rnd.Range(120, 470), rnd.Range(10, 18 + 16 * depth), stone, rnd);
+    for (int i = 0; i < 4 + n; ++i) Rock(svg, rnd.Range(40, 680), rnd.Range(60, 470) * k, rnd.Range(10, 18 + 16 * depth), stone, rnd);
     for (int i = 0; i < 3 + n / 2; ++i) {
-        double x = rnd.Range(30, 690), y = rnd.Range(110, 440);
+        double x = rnd.Range(30, 690), y = rnd.Range(60, 420) * k;
         svg.Draw(Path().M(x, y).L(x + rnd.Range(-14, 14), y + 16).L(x + rnd.Range(-10, 20), y + 34).M(x + 4, y + 16).L(x + 18, y + 22),
                  Line(soil.Darker(0.45), 2.2, 0.75));
     }
     // What a player finds further down: roots, then fossils, gems, crystals, magma, gold.
     if (n <= 2)
-        for (int i = 0; i < 5; ++i) Root(svg, 60 + i * 150 + rnd.Range(-30, 30), 8, rnd.Range(50, 80), above.Darker(0.45), rnd);
-    if (n >= 2 && n <= 5) Bone(svg, rnd.Range(420, 620), rnd.Range(330, 450), 40, rnd.Range(-30, 30), Color::Hex("#e6dcc2"));
-    if (n >= 3 && n <= 6) Ammonite(svg, rnd.Range(80, 300), rnd.Range(320, 450), 20 + 2 * n, Color::Hex("#c9a27a").Mix(soil, 0.2));
+        for (int i = 0; i < 5; ++i) Root(svg, 60 + i * 150 + rnd.Range(-30, 30), 30, rnd.Range(40, 60), soil.Darker(0.45), rnd);
+    if (n >= 2 && n <= 5) Bone(svg, rnd.Range(420, 620), rnd.Range(330, 440) * k, 40, rnd.Range(-30, 30), Color::Hex("#e6dcc2"));
+    if (n >= 3 && n <= 6) Ammonite(svg, rnd.Range(80, 300), rnd.Range(320, 440) * k, 20 + 2 * n, Color::Hex("#c9a27a").Mix(soil, 0.2));
     static const Color gems[] = {Color::Hex("#5fd0ff"), Color::Hex("#ff6b8b"), Color::Hex("#8cff6b"), Color::Hex("#c38cff"), Color::Hex("#ffd84a")};
-    for (int i = 0; i < std::min(n / 2, 5); ++i) BuriedGem(svg, rnd.Range(50, 670), rnd.Range(120, 470), rnd.Range(10, 16), gems[(n + i) % 5]);
+    for (int i = 0; i < std::min(n / 2, 5); ++i) BuriedGem(svg, rnd.Range(50, 670), rnd.Range(80, 460) * k, rnd.Range(10, 16), gems[(n + i) % 5]);
     if (n >= 7 && n <= 9) {
         const Color crystal = n == 9 ? Color::Hex("#6ad8ff") : Color::Hex("#b98cff");
-        // Between the rows of holes, where the field leaves them in sight.
-        Crystals(svg, rnd.Range(80, 200), rnd.Range(215, 240), 1.1 + 0.1 * (n - 7), crystal);
-        Crystals(svg, rnd.Range(480, 640), rnd.Range(370, 390), 1.0, crystal);
+        Crystals(svg, rnd.Range(80, 200), rnd.Range(215, 240) * k, 1.1 + 0.1 * (n - 7), crystal);
+        Crystals(svg, rnd.Range(480, 640), rnd.Range(370, 390) * k, 1.0, crystal);
     }
     if (n >= 10) {
-        LavaVein(svg, 355 - 15 * (n - 10), 10, n, rnd);
-        MagmaPocket(svg, rnd.Range(500, 640), rnd.Range(300, 360), 16 + 3 * (n - 10));
+        LavaVein(svg, (355 - 15 * (n - 10)) * k, 10, n, rnd);
+        MagmaPocket(svg, rnd.Range(500, 640), rnd.Range(300, 360) * k, 16 + 3 * (n - 10));
     }
-    if (n >= 11) MagmaPocket(svg, rnd.Range(80, 220), rnd.Range(340, 420), 14);
-    if (n == kStrata) GoldVein(svg, 200, 300, 470, 400, rnd);
+    if (n >= 11) MagmaPocket(svg, rnd.Range(80, 220), rnd.Range(340, 420) * k, 14);
+    if (n == kStrata) GoldVein(svg, 200, 300 * k, 470, 400 * k, rnd);
     return svg;
 }
 

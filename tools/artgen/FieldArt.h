@@ -12,10 +12,10 @@ public:
     static constexpr int kWidth = 720;
     static constexpr int kLayerHeight = 400;
     static constexpr int kEarthLayers = 4;
-    // The strata below the surface, one picture each the size of the field; the game shows
-    // them by the depth of the stage (game/drills/FieldStrata).
+    // The strata below the surface, one layer of the field's scrolling column each; the game
+    // shows them by the depth of the stage (game/drills/FieldStrata).
     static constexpr int kStrata = 12;
-    static constexpr int kStratumHeight = 500;
+    static constexpr int kStratumHeight = kLayerHeight;
 
     static Svg Sky();
     // 720 × 1280: the loading screen's sky, at the canvas's own shape.
@@ -25,8 +25,8 @@ public:
     // bottom matches layer 1's top, so the column repeats; the ground's bottom matches layer 1.
     static Svg Earth(int layer);
     static Svg Ufo();
-    // Stratum 1 … kStrata: its soil below a wavy boundary with the one above (the topsoil for
-    // the first), darker, stonier and stranger the deeper it lies.
+    // Stratum 1 … kStrata: a seamless layer of its soil, darker, stonier and stranger the
+    // deeper it lies.
     static Svg Stratum(int stratum);
     static Color StratumColor(int stratum);
     // The colour every earth layer n starts with at its top edge (n = 1..4; 5 wraps to 1).

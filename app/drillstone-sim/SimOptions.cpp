@@ -1,0 +1,134 @@
+#include "SimOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <string_view>
+
+std::string PolicyName(SimPolicy policy) {
+  switch (policy) {
+    case SimPolicy::active: return "active";
+    case SimPolicy::idle: return "idle";
+    case SimPolicy::adverts: return "advert-taker";
+  }
+  return "?";
+}
+
+namespace {
+
+void Usage(std::ostream& out) {
+  out << "usage: drillstone-sim [--policy active|idle|advert-taker] [--hours H | --minutes M | --days D]\n"
+         "                      [--fps F] [--seed N] [--think S] [--advert-seconds S]\n"
+         "                      [--idle-play S] [--idle-period S] [--tables DIR] [--assets DIR]\n"
+         "                      [--csv FILE] [--plot FILE.svg] [--sample S] [--no-progress] [--verbose]\n"
+         "  --policy          who plays: active (default), idle (one minute every hour, the game\n"
+         "                    closed in between), advert-taker (active, and every advert offer)\n"
+         "  --hours ...       game time to play, absences included (default 2 hours)\n"
+         "  --fps             frames per second of game time (default 10)\n"
+         "  --think           seconds of play between two looks at the board (default 1)\n"
+         "  --advert-seconds  watch time of one advert, nothing else done meanwhile (default 30)\n"
+         "  --idle-play       idle: seconds played per visit (default 60)\n"
+         "  --idle-period     idle: seconds from one visit to the next (default 3600)\n"
+         "  --tables DIR      table sources (drillData.json, ...) read instead of the built tables\n"
+         "  --csv, --plot     write the samples over time as CSV and as an SVG plot\n"
+         "  --sample          seconds between two samples (default: the span / 1000, at least 5)\n";
+}
+
+bool Number(std::string_view text, double& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::ostream& out, std::ostream& err, bool& help) {
+  help = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto text = [&](std::string& value) {
+      if (i + 1 >= argc) {
+        err << "drillstone-sim: " << a << " needs a value\n";
+        return false;
+      }
+      value = argv[++i];
+      return true;
+    };
+    // A number within [lo, hi], scaled (hours to seconds, say).
+    auto number = [&](double& value, double lo, double hi, double scale = 1) {
+      std::string s;
+      if (!text(s)) return false;
+      double v = 0;
+      if (!Number(s, v) || v < lo || v > hi) {
+        err << "drillstone-sim: " << a << " needs a number from " << lo << " to " << hi << ", not '" << s << "'\n";
+        return false;
+      }
+      value = v * scale;
+      return true;
+    };
+    std::string s;
+    if (a == "--policy") {
+      if (!text(s)) return false;
+      if (s == "active") {
+        o.policy = SimPolicy::active;
+      } else if (s == "idle") {
+        o.policy = SimPolicy::idle;
+      } else if (s == "advert-taker" || s == "adverts") {
+        o.policy = SimPolicy::adverts;
+      } else {
+        err << "drillstone-sim: unknown policy '" << s << "' (active, idle, advert-taker)\n";
+        return false;
+      }
+    } else if (a == "--hours") {
+      if (!number(o.seconds, 0, 24 * 400, 3600)) return false;
+    } else if (a == "--minutes") {
+      if (!number(o.seconds, 0, 60 * 24 * 400, 60)) return false;
+    } else if (a == "--days") {
+      if (!number(o.seconds, 0, 400, 86400)) return false;
+    } else if (a == "--fps") {
+      if (!number(o.fps, 1, 1000)) return false;
+    } else if (a == "--seed") {
+      double v = 0;
+      if (!number(v, 0, 1e15)) return false;
+      o.seed = static_cast<uint64_t>(v);
+    } else if (a == "--think") {
+      if (!number(o.think, 0.1, 3600)) return false;
+    } else if (a == "--advert-seconds") {
+      if (!number(o.advertSeconds, 0, 3600)) return false;
+    } else if (a == "--idle-play") {
+      if (!number(o.idlePlay, 1, 86400)) return false;
+    } else if (a == "--idle-period") {
+      if (!number(o.idlePeriod, 60, 30 * 86400)) return false;
+    } else if (a == "--sample") {
+      if (!number(o.sample, 0.1, 86400)) return false;
+    } else if (a == "--tables") {
+      if (!text(s)) return false;
+      o.tables = s;
+    } else if (a == "--assets") {
+      if (!text(s)) return false;
+      o.assets = s;
+    } else if (a == "--csv") {
+      if (!text(s)) return false;
+      o.csv = s;
+    } else if (a == "--plot") {
+      if (!text(s)) return false;
+      o.plot = s;
+    } else if (a == "--no-progress") {
+      o.progress = false;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--help" || a == "-h") {
+      Usage(out);
+      help = true;
+      return false;
+    } else {
+      err << "drillstone-sim: unknown option " << a << "\n";
+      Usage(err);
+      return false;
+    }
+  }
+  if (o.policy == SimPolicy::idle && o.idlePlay >= o.idlePeriod) {
+    err << "drillstone-sim: --idle-play must be shorter than --idle-period\n";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,312 @@
+#include "SimPlayer.h"
+
+#include "board/MergeBaseCell.h"
+#include "board/MergeControl.h"
+#include "board/MergeObject.h"
+#include "ads/ADControlDummy.h"
+#include "bonus/AchievementData.h"
+#include "bonus/AchievementUIControl.h"
+#include "bonus/DoubleSpeedControl.h"
+#include "bonus/UFOControl.h"
+#include "drills/CurrencyData.h"
+#include "drills/DrillContainer.h"
+#include "drills/DrillDataObject.h"
+#include "drills/DrillData.h"
+#include "drills/LvData.h"
+#include "drills/StageData.h"
+#include "shop/DrillBuyBtn.h"
+#include "shop/DrillBuyControl.h"
+#include "ui/PopUp.h"
+#include "ui/UIPanelBack.h"
+#include "ui/UIPanelControl.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+constexpr int kTopLevel = 60;
+
+struct Piece {
+  int level;
+  int cell;
+  bool working;
+};
+
+// The drills on the board a player can move: unboxed, on open cells.
+std::vector<Piece> Pieces() {
+  std::vector<Piece> out;
+  MergeControl* board = MergeControl::current;
+  for (size_t c = 0; c < board->cells.size(); ++c) {
+    MergeObject* m = board->cells[c]->mergeObject;
+    if (!board->CellActive(static_cast<int>(c)) || !m || m->boxShown() || !m->dataObject) continue;
+    out.push_back({m->Lv(), static_cast<int>(c), m->dataObject->nowWork.val()});
+  }
+  return out;
+}
+
+const UIPanelBack* OpenPanel() {
+  for (const UIPanelBack* p : UIPanelControl::current->panels) {
+    if (p && p->NowThisPanelShow) return p;
+  }
+  return nullptr;
+}
+
+// The best gold purchase the purse allows on the quick-buy strip.
+DrillBuyBtn* BestAffordable() {
+  const BigInt& gold = CurrencyData::current->Gold->val();
+  DrillBuyBtn* best = nullptr;
+  for (DrillBuyBtn* b : DrillBuyControl::current->buyBtns) {
+    if (!b->activeSelf() || b->isFree || b->price > gold) continue;
+    if (!best || b->_drillLv() > best->_drillLv()) best = b;
+  }
+  return best;
+}
+
+}  // namespace
+
+void SimPlayer::PlayUntil(double until) {
+  // A hair short counts as there: frames of 1/fps do not add up to the span exactly.
+  while (game_.Now() < until - 1e-6) {
+    if (options_.policy == SimPolicy::idle) {
+      // A visit starts on the period's grid; the rest of the period the game is closed.
+      double visitStart = std::floor(game_.Now() / options_.idlePeriod) * options_.idlePeriod;
+      if (game_.Now() >= visitStart + options_.idlePlay) {
+        double back = std::min(until, visitStart + options_.idlePeriod);
+        game_.CloseFor(back - game_.Now());
+        justReturned_ = true;
+        Progress(until);
+        continue;
+      }
+    }
+    Think();
+    game_.Play(std::min(options_.think, std::max(0.0, until - game_.Now())));
+    Progress(until);
+  }
+  Progress(until, true);
+}
+
+void SimPlayer::Progress(double until, bool last) {
+  if (!options_.progress) return;
+  auto now = std::chrono::steady_clock::now();
+  if (!last && now - lastProgress_ < std::chrono::seconds(2)) return;
+  lastProgress_ = now;
+  std::cerr << fmt::format("\rdrillstone-sim: {0} of {1} played, player level {2}, stage {3}, highest drill {4}   ",
+                           SimRecord::Duration(game_.Now()), SimRecord::Duration(until), LvData::current ? LvData::current->level() : 0,
+                           StageData::current ? StageData::current->currentStage() : 0, DrillData::current ? DrillData::current->MaxLv() : 0);
+  if (last) std::cerr << "\n";
+  std::cerr.flush();
+}
+
+void SimPlayer::Think() {
+  if (!game_.running()) return;
+  // DS_SIM_TRACE=1: one line per look (purse, field, board, strip), to see why a run stalls.
+  if (std::getenv("DS_SIM_TRACE")) {
+    auto s = game_.host().app().State();
+    std::cerr << game_.Now() << " gold " << s["currency"]["gold"] << " field " << s["field"]["inUse"] << "/" << s["level"].dump() << " panels " << s["panels"]["open"].dump() << " board";
+    for (auto& c : s["board"]["cells"]) std::cerr << " " << (c.contains("level") ? std::to_string(c["level"].get<int>()) + (c["working"].get<bool>() ? "w" : "") + (c["boxed"].get<bool>() ? "b" : "") : (c["active"].get<bool>() ? "." : "x"));
+    std::cerr << " strip";
+    for (auto& b : s["quickBuy"]["buttons"]) std::cerr << " " << b["level"] << ":" << b["price"];
+    std::cerr << "\n";
+  }
+  if (HandlePanels()) return;
+  if (justReturned_) {
+    // What a returning player finds, the offline reward collected, before it spends.
+    justReturned_ = false;
+    record_.Returned(game_.Now(), SomethingToBuy());
+  }
+  OpenBoxes();
+  for (int i = 0; i < 15 && MergeOnePair(); ++i) {
+    if (OpenPanel()) return;  // a new highest drill or a level: its panel first
+  }
+  FillField();
+  MakeRoom();
+  Buy();
+  FillField();
+  ClaimQuests();
+  if (adverts()) TakeAdverts();
+}
+
+bool SimPlayer::SomethingToBuy() const { return BestAffordable() != nullptr; }
+
+bool SimPlayer::HandlePanels() {
+  const UIPanelBack* p = OpenPanel();
+  if (!p) {
+    trashQuestion_ = false;
+    return false;
+  }
+  const std::string& name = p->name();
+  if (name == "popup") {
+    // Only the trash asks yes or no while this player plays; anything else gets a no.
+    const auto& buttons = PopUp::current->OKBtn;
+    if (buttons && buttons->activeSelf()) {
+      game_.Do("tap popup/box/ok");
+    } else {
+      game_.Do(trashQuestion_ ? "tap popup/box/yes" : "tap popup/box/no");
+    }
+    trashQuestion_ = false;
+    game_.Do("advance 0.8");
+    return true;
+  }
+  if (name == "restTime") {
+    if (adverts()) {
+      Advert("tap restTime/box/ad");
+    } else {
+      game_.Do("tap restTime/box/collect");
+    }
+    game_.Do("advance 0.5");
+    return true;
+  }
+  if (adverts() && (name == "ufoPanel" || name == "goldBoxPanel" || name == "multiDrillPanel" || name == "doubleSpeedPanel")) {
+    Advert("tap " + name + "/box/ad");
+    game_.Do("advance 0.5");
+    if (OpenPanel() == p) game_.Do("key back");  // the offer was not there (offline, say)
+    return true;
+  }
+  // Celebrations and offers not taken: closed as the back key closes them.
+  game_.Do("key back");
+  game_.Do("advance 0.5");
+  return true;
+}
+
+void SimPlayer::Advert(const std::string& tap) {
+  if (!game_.Do(tap)) return;
+  // The advert plays: the game runs on, the player does nothing else.
+  game_.Play(options_.advertSeconds);
+  record_.AdvertWatched(options_.advertSeconds);
+}
+
+void SimPlayer::OpenBoxes() {
+  MergeControl* board = MergeControl::current;
+  for (size_t c = 0; c < board->cells.size(); ++c) {
+    MergeObject* m = board->cells[c]->mergeObject;
+    if (m && m->boxShown() && board->CellActive(static_cast<int>(c))) {
+      game_.Do("tap " + Cell(static_cast<int>(c)));
+      game_.Do("advance 0.3");  // the box opens
+      if (OpenPanel()) return;  // a gold box's panel
+    }
+  }
+}
+
+bool SimPlayer::MergeOnePair() {
+  std::vector<Piece> pieces = Pieces();
+  // Lowest levels first; idle partners before working ones, so that fewer drills stop.
+  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+    return a.level != b.level ? a.level < b.level : a.working < b.working;
+  });
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+    const Piece& a = pieces[i];
+    const Piece& b = pieces[i + 1];
+    if (a.level != b.level || a.level >= kTopLevel) continue;
+    for (const Piece* w : {&a, &b}) {
+      if (w->working) game_.Do("tap " + Cell(w->cell));  // called back from the field
+    }
+    return game_.Do("drag " + Cell(b.cell) + " " + Cell(a.cell));
+  }
+  return false;
+}
+
+void SimPlayer::FillField() {
+  for (int guard = 0; guard < 12; ++guard) {
+    std::vector<Piece> pieces = Pieces();
+    const Piece* bestIdle = nullptr;
+    const Piece* weakestWorking = nullptr;
+    for (const Piece& p : pieces) {
+      if (!p.working && (!bestIdle || p.level > bestIdle->level)) bestIdle = &p;
+      if (p.working && (!weakestWorking || p.level < weakestWorking->level)) weakestWorking = &p;
+    }
+    if (!bestIdle) return;
+    if (DrillContainer::current->CanSetDrill()) {
+      if (!game_.Do("drag " + Cell(bestIdle->cell) + " field")) return;
+    } else if (weakestWorking && weakestWorking->level < bestIdle->level) {
+      game_.Do("tap " + Cell(weakestWorking->cell));
+      if (!game_.Do("drag " + Cell(bestIdle->cell) + " field")) return;
+    } else {
+      return;
+    }
+    if (OpenPanel()) return;
+  }
+}
+
+void SimPlayer::MakeRoom() {
+  // A full board of different drills: the weakest goes, when the strip offers better.
+  if (MergeControl::current->EmptyCellCount() > 0) return;
+  DrillBuyBtn* best = BestAffordable();
+  if (!best) return;
+  std::vector<Piece> pieces = Pieces();
+  const Piece* weakest = nullptr;
+  for (const Piece& p : pieces) {
+    // Idle drills go before working ones.
+    if (!weakest || std::make_pair(p.working, p.level) < std::make_pair(weakest->working, weakest->level)) weakest = &p;
+  }
+  if (!weakest || weakest->level >= best->_drillLv()) return;
+  if (weakest->working) game_.Do("tap " + Cell(weakest->cell));
+  trashQuestion_ = true;
+  game_.Do("drag " + Cell(weakest->cell) + " trash");
+  game_.Do("advance 0.3");  // a question opens in 0.22 s
+  HandlePanels();
+}
+
+void SimPlayer::Buy() {
+  for (int guard = 0; guard < 15 && MergeControl::current->EmptyCellCount() > 0; ++guard) {
+    if (OpenPanel()) return;
+    DrillBuyBtn* best = BestAffordable();
+    if (adverts()) {
+      for (DrillBuyBtn* b : DrillBuyControl::current->buyBtns) {
+        if (b->activeSelf() && b->isFree && ADControlDummy::AdAvailable()) {
+          best = b;
+          break;
+        }
+      }
+    }
+    if (!best) return;
+    const bool advert = best->isFree;
+    best->BuyBtnClicked();  // what a tap on the strip's button does
+    game_.Do("advance 0");
+    if (advert) {
+      game_.Play(options_.advertSeconds);
+      record_.AdvertWatched(options_.advertSeconds);
+    }
+  }
+}
+
+void SimPlayer::ClaimQuests() {
+  if (!AchievementData::current || !AchievementData::current->AnyClaimable()) return;
+  if (!game_.Do("tap bottombar/achievement")) return;
+  game_.Do("advance 0.6");  // the list fills 0.3 s after the panel opens
+  for (int guard = 0; guard < 8; ++guard) {
+    bool claimed = false;
+    const nlohmann::json panel = AchievementUIControl::current->StateJson();
+    for (const auto& cell : panel["cells"]) {
+      if (cell["claimable"].get<bool>() && !cell["button"].get<std::string>().empty()) {
+        claimed = game_.Do("tap " + cell["button"].get<std::string>());
+        game_.Do("advance 0.3");
+        break;
+      }
+    }
+    if (!claimed) break;
+  }
+  game_.Do("tap achievementPanel/box/close");
+  game_.Do("advance 0.3");
+}
+
+void SimPlayer::TakeAdverts() {
+  if (OpenPanel()) return;
+  if (DoubleSpeedControl::current && DoubleSpeedControl::current->canSpeedAdd() && ADControlDummy::AdAvailable()) {
+    if (game_.Do("tap bottombar/speed")) {
+      game_.Do("advance 0.4");
+      HandlePanels();
+    }
+  }
+  if (UFOControl::current && UFOControl::current->flying() && !OpenPanel()) {
+    if (game_.Do("tap ufo/saucer")) {
+      game_.Do("advance 0.4");
+      HandlePanels();
+    }
+  }
+}

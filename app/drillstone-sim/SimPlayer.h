@@ -1,0 +1,47 @@
+#pragma once
+// A scripted player. Every few seconds of play it looks at the board and acts the way a
+// person would, through taps, drags and the back key (or the buttons' own click actions):
+//   active        buys the best drill the purse allows, merges every pair, keeps the field full
+//                 of its best drills, opens boxes, claims quests and the offline reward, and
+//                 closes every advert offer;
+//   advert-taker  the same, and takes every advert offer (double speed, the UFO, the gold box,
+//                 the multi-drill offer, the free drill, the multiplied offline reward), doing
+//                 nothing else while an advert plays;
+//   idle          plays as the active player for a minute every hour and closes the game in
+//                 between.
+#include "SimGame.h"
+#include "SimRecord.h"
+
+#include <chrono>
+#include <string>
+
+class SimPlayer {
+ public:
+  SimPlayer(SimGame& game, SimRecord& record) : game_(game), record_(record), options_(game.options()) {}
+  // Plays until the game clock reads `until` seconds.
+  void PlayUntil(double until);
+
+ private:
+  void Think();
+  // An open panel or pop-up dealt with; true when there was one.
+  bool HandlePanels();
+  void OpenBoxes();
+  bool MergeOnePair();
+  void FillField();
+  void Buy();
+  void MakeRoom();
+  void ClaimQuests();
+  void TakeAdverts();
+  void Advert(const std::string& tap);
+  bool SomethingToBuy() const;
+  void Progress(double until, bool last = false);
+  std::string Cell(int c) const { return "board/cell" + std::to_string(c); }
+
+  SimGame& game_;
+  SimRecord& record_;
+  const SimOptions& options_;
+  bool adverts() const { return options_.policy == SimPolicy::adverts; }
+  bool trashQuestion_ = false;  // a drill went to the trash: its question may follow
+  bool justReturned_ = false;
+  std::chrono::steady_clock::time_point lastProgress_{};
+};

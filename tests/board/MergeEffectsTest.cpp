@@ -1,0 +1,123 @@
+// The board's effects, on the virtual clock: a merge shows the two old drills crashing
+// together before the new one grows out of nothing; a boxed drill shows once its own box has
+// fallen onto its cell; an opened box hides itself and shows its puff.
+#include "support/GameSteps.h"
+
+#include "board/MergeBaseCell.h"
+#include "board/MergeBoxShowControl.h"
+#include "board/MergeBoxShowObject.h"
+#include "board/MergeCellEffect.h"
+#include "board/MergeObject.h"
+#include "board/MergeBoxAnimation.h"
+#include "engine/scene/Widgets.h"
+
+namespace {
+
+using testing_support::Cell;
+using testing_support::GameSteps;
+
+MergeObject* Piece(int c) { return MergeControl::current->cells[static_cast<size_t>(c)]->mergeObject; }
+
+int MergeSounds(const nlohmann::json& s) {
+  int n = 0;
+  for (const auto& p : s["audio"]["recent"]) n += p["effect"] == "merge";
+  return n;
+}
+
+TEST(MergeEffects, AMergeIntoLevelTwoShowsTwoLevelOneCopiesThenTheNewDrillGrowsFromNothing) {
+  GameSteps g("merge-effect");
+  g.PutDrills({1, 1});
+  g.Do("drag board/cell1 board/cell0");
+  auto s = g.State();
+  ASSERT_EQ(Cell(s, 0)["level"], 2);
+  ASSERT_EQ(s["effects"]["merges"].size(), 1u);
+  EXPECT_EQ(s["effects"]["merges"][0]["cell"], 0);
+  EXPECT_EQ(s["effects"]["merges"][0]["copies"], 2);
+  EXPECT_EQ(s["effects"]["merges"][0]["copySprite"], "art/drill_1.svg") << "the copies show the level before the merge";
+  engine::Image* drill = Piece(0)->DrillImage;
+  EXPECT_EQ(drill->localScale.x, 0) << "the new drill waits hidden";
+  const int soundsBefore = MergeSounds(s);
+
+  // 0.2 s: the copies have jumped apart; 0.45 s: they are crashing back, the drill still hidden.
+  MergeCellEffect* fx = MergeControl::current->cells[0]->effect;
+  g.Do("advance 0.2");
+  EXPECT_LT(fx->before1->localPosition.x, -30);
+  EXPECT_GT(fx->before2->localPosition.x, 30);
+  g.Do("advance 0.25");
+  EXPECT_EQ(drill->localScale.x, 0);
+  EXPECT_EQ(MergeSounds(g.State()), soundsBefore) << "no crash yet";
+
+  // 0.6 s: crashed (burst, sound, copies gone), the drill growing.
+  g.Do("advance 0.15");
+  s = g.State();
+  EXPECT_EQ(s["effects"]["merges"][0]["copies"], 0);
+  EXPECT_EQ(MergeSounds(s), soundsBefore + 1);
+  EXPECT_GT(drill->localScale.x, 0);
+  EXPECT_LT(drill->localScale.x, 1.2f);
+
+  // 0.85 s: done, the drill at its size.
+  g.Do("advance 0.25");
+  s = g.State();
+  EXPECT_TRUE(s["effects"]["merges"].empty());
+  EXPECT_EQ(drill->localScale, (engine::Vec2{1, 1}));
+}
+
+TEST(MergeEffects, TwoBoxesInOneFrameFallApartAndEachPieceShowsWhenItsOwnBoxLands) {
+  GameSteps g("box-fall");
+  g.GoldBoxDue();  // the first boxed drill takes the gold box
+  g.GrantBoxedDrills(1, 2);
+  auto s = g.State();
+  ASSERT_TRUE(Cell(s, 0)["goldBox"].get<bool>());
+  ASSERT_FALSE(Cell(s, 1)["goldBox"].get<bool>());
+  EXPECT_EQ(s["effects"]["fallingBoxes"]["falling"], 2) << "one falling box each";
+  auto& boxes = MergeBoxShowControl::current->boxShowObjects;
+  EXPECT_EQ(boxes[0]->color, MergeBoxShowControl::kYellow) << "a gold box falls yellow";
+  EXPECT_EQ(boxes[1]->color, MergeBoxShowControl::kWhite) << "an ordinary box falls white";
+  EXPECT_LT(boxes[0]->WorldPosition().y, Piece(0)->WorldPosition().y - 300) << "from the top of the screen";
+  EXPECT_EQ(Piece(0)->localScale.x, 0);
+  EXPECT_EQ(Piece(1)->localScale.x, 0);
+
+  // A third drill 0.15 s later: the first two show when theirs land, the third when its own does.
+  g.Do("advance 0.15");
+  g.GrantBoxedDrills(2, 1);
+  g.Do("advance 0.15");
+  EXPECT_EQ(Piece(0)->localScale.x, 1);
+  EXPECT_EQ(Piece(1)->localScale.x, 1);
+  EXPECT_EQ(Piece(2)->localScale.x, 0) << "its box is still in the air";
+  EXPECT_EQ(g.State()["effects"]["fallingBoxes"]["falling"], 1);
+  g.Do("advance 0.2");
+  EXPECT_EQ(Piece(2)->localScale.x, 1);
+  EXPECT_EQ(g.State()["effects"]["fallingBoxes"]["falling"], 0);
+}
+
+TEST(MergeEffects, WithEveryFallingBoxInTheAirAPieceShowsAtOnce) {
+  GameSteps g("box-pool");
+  auto& control = *MergeBoxShowControl::current;
+  int landed = 0;
+  for (size_t i = 0; i < control.boxShowObjects.size(); ++i) control.ShowObject(MergeBoxShowControl::kWhite, {100, 800}, [&landed] { ++landed; });
+  EXPECT_EQ(landed, 0);
+  control.ShowObject(MergeBoxShowControl::kWhite, {100, 800}, [&landed] { ++landed; });
+  EXPECT_EQ(landed, 1) << "no box left: the piece must not stay invisible";
+  g.Do("advance 0.35");
+  EXPECT_EQ(landed, static_cast<int>(control.boxShowObjects.size()) + 1);
+}
+
+TEST(MergeEffects, AnOpenedBoxHidesItselfAtTheEndOfItsAnimationAndShowsItsPuff) {
+  GameSteps g("box-open");
+  g.GoldBoxDue();
+  g.GrantBoxedDrills(1, 1);
+  g.Do("advance 0.4");
+  MergeObject* piece = Piece(0);
+  g.Do("tap " + piece->BoxObject->Path());
+  g.Do("advance 0.2");
+  EXPECT_TRUE(piece->boxShown()) << "still opening";
+  EXPECT_FALSE(piece->boxAnimation->OpenEffect->activeSelf());
+  g.Do("advance 0.15");
+  EXPECT_FALSE(piece->boxShown());
+  EXPECT_TRUE(piece->boxAnimation->OpenEffect->activeSelf());
+  g.CloseCelebrations();  // the gold box offers its reward
+  g.Do("advance 0.5");
+  EXPECT_FALSE(piece->boxAnimation->OpenEffect->activeSelf()) << "the puff plays and goes";
+}
+
+}  // namespace
