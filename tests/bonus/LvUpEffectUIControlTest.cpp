@@ -58,7 +58,7 @@ TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRe
   g.Do("advance 2");
   s = g.State();
   EXPECT_EQ(p.Open(), "");
-  EXPECT_EQ(BigInt::FromString(s["currency"]["gold"].get<std::string>()) - gold, BigInt(31000)) << "not credited a second time";
+  EXPECT_EQ(BigInt::FromString(s["currency"]["gold"].get<std::string>()) - gold, credited) << "not credited a second time";
   EXPECT_EQ(s["currency"]["fairystone"], 5);
 }
 
