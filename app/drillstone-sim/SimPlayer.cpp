@@ -7,6 +7,7 @@
 #include "bonus/AchievementData.h"
 #include "bonus/AchievementUIControl.h"
 #include "bonus/DoubleSpeedControl.h"
+#include "bonus/RestTimeReward.h"
 #include "bonus/UFOControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
@@ -116,7 +117,9 @@ void SimPlayer::Think() {
   }
   if (HandlePanels()) return;
   if (justReturned_) {
-    // What a returning player finds, the offline reward collected, before it spends.
+    // What a returning player finds, the offline reward collected, before it spends. The
+    // reward is offered only once the server has answered: until then the player waits.
+    if (RestTimeReward::current && RestTimeReward::current->StateJson().value("waiting", false)) return;
     justReturned_ = false;
     record_.Returned(game_.Now(), SomethingToBuy());
   }

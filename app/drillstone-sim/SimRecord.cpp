@@ -58,7 +58,7 @@ void SimRecord::Sample(double now) {
 
 void SimRecord::Returned(double now, bool somethingToBuy) {
   ++returns_;
-  if (!somethingToBuy) ++emptyReturns_;
+  if (!somethingToBuy) emptyReturnTimes_.push_back(now);
   Sample(now);
 }
 
@@ -108,7 +108,14 @@ void SimRecord::PrintTable(std::ostream& out, const std::string& title, double e
     out << fmt::format("longest wait for a new highest drill below level 30: {0} (at drill {1}, from {2})\n", Duration(w.seconds), w.level,
                        Duration(w.from));
   }
-  if (returns_ > 0) out << fmt::format("returns after an absence: {0}, with nothing to buy: {1}\n", returns_, emptyReturns_);
+  if (returns_ > 0) {
+    out << fmt::format("returns after an absence: {0}, with nothing to buy: {1}", returns_, emptyReturnTimes_.size());
+    // When they were shows whether the early game (no offline reward below level 3) or the
+    // prices are at fault.
+    for (size_t i = 0; i < emptyReturnTimes_.size() && i < 8; ++i) out << (i == 0 ? " (at " : ", ") << Duration(emptyReturnTimes_[i]);
+    if (emptyReturnTimes_.size() > 8) out << ", ...";
+    out << (emptyReturnTimes_.empty() ? "\n" : ")\n");
+  }
   if (adverts_ > 0) out << fmt::format("adverts watched: {0} ({1} of watching)\n", adverts_, Duration(advertSeconds_));
 }
 

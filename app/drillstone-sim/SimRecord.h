@@ -49,7 +49,7 @@ class SimRecord {
   };
   Wait LongestDrillWait(int below, double end) const;
   int returns() const { return returns_; }
-  int returnsWithNothingToBuy() const { return emptyReturns_; }
+  int returnsWithNothingToBuy() const { return static_cast<int>(emptyReturnTimes_.size()); }
   int adverts() const { return adverts_; }
 
   // The milestone table and the run's summary lines, the same for the same run.
@@ -66,7 +66,8 @@ class SimRecord {
   std::vector<SimSample> samples_;
   std::vector<std::pair<double, int>> newDrills_;  // (time, level) of each new highest drill
   int lastDrill_ = 0;
-  int returns_ = 0, emptyReturns_ = 0;
+  int returns_ = 0;
+  std::vector<double> emptyReturnTimes_;
   int adverts_ = 0;
   double advertSeconds_ = 0;
 };

@@ -103,6 +103,9 @@ TEST(Sim, TheIdlePlayerClosesTheGameAndComesBackEveryPeriod) {
   o.idlePeriod = 600;
   SimRun run = Simulate(o);
   EXPECT_EQ(run.record.returns(), 2) << run.table;
+  // Level 3 comes in the first minute, so each return brings an offline reward; a return judged
+  // before the server has answered would find the purse as the player left it.
+  EXPECT_EQ(run.record.returnsWithNothingToBuy(), 0) << run.table;
 }
 
 TEST(SvgPlot, LogOfADecimalNumber) {

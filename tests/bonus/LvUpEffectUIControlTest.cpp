@@ -22,7 +22,8 @@ using testing_support::SourceTable;
 TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRewardOnce) {
   GameSteps g("milestone-merge");
   g.PutDrills({1, 1});
-  g.SetExperience(14);  // level 2 needs 15
+  const json level2 = SourceTable("lvData")[1];
+  g.SetExperience(level2["needExp"].get<int>() - 1);  // the merge's experience crosses into level 2
   BigInt gold = BigInt::FromString(g.Gold());
   g.Do("drag board/cell1 board/cell0");
   Panels p;
@@ -30,7 +31,7 @@ TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRe
   EXPECT_EQ(s["level"]["level"], 2);
   EXPECT_EQ(p.Open(), "max ");
   BigInt credited = BigInt::FromString(g.Gold()) - gold;
-  EXPECT_EQ(credited, BigInt(31000)) << "the level's gold, credited as the level rose";
+  EXPECT_EQ(credited, BigInt::FromString(level2["rewardGold"].get<std::string>())) << "the level's gold, credited as the level rose";
   EXPECT_EQ(s["currency"]["fairystone"], 5);
 
   g.Do("advance 1.5");
@@ -57,7 +58,7 @@ TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRe
   g.Do("advance 2");
   s = g.State();
   EXPECT_EQ(p.Open(), "");
-  EXPECT_EQ(BigInt::FromString(s["currency"]["gold"].get<std::string>()) - gold, BigInt(31000)) << "not credited a second time";
+  EXPECT_EQ(BigInt::FromString(s["currency"]["gold"].get<std::string>()) - gold, credited) << "not credited a second time";
   EXPECT_EQ(s["currency"]["fairystone"], 5);
 }
 
