@@ -27,18 +27,20 @@ struct FirstPlay : GameSteps {
   json Tutorial() { return State()["tutorial"]; }
   std::string Step() { return Tutorial()["state"]; }
 
-  // Does what the finger asks, once: a tap where it taps, a drag where it drags. With no
-  // finger shown, the new-highest-drill celebration is closed with its button once it shows,
-  // as a player would; otherwise the player waits.
+  // Does what the finger asks, once: a tap where it taps, a drag where it drags. A panel that
+  // opened mid-lesson (the new-highest-drill celebration, a level-up) is closed first, as a
+  // player would: the celebration with its button once it shows, any other with the back key.
   void FollowOnce() {
     json t = State();
     const json& f = t["tutorial"]["finger"];
-    if (f["kind"] == "tap") {
+    if (t["maxDrillPanel"]["open"]) {
+      if (t["maxDrillPanel"]["closeButton"]) Do("tap maxDrillPanel/box/close");
+    } else if (!t["panels"]["open"].empty()) {
+      Do("key back");
+    } else if (f["kind"] == "tap") {
       Do("tap " + Point(f["at"]));
     } else if (f["kind"] == "drag") {
       Do("drag " + Point(f["from"]) + " " + Point(f["to"]));
-    } else if (t["maxDrillPanel"]["closeButton"]) {
-      Do("tap maxDrillPanel/box/close");
     }
     Do("advance 0.8");
   }
