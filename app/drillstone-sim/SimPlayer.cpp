@@ -209,7 +209,7 @@ bool SimPlayer::MergeOnePair() {
     for (const Piece* w : {&a, &b}) {
       if (w->working) game_.Do("tap " + Cell(w->cell));  // called back from the field
     }
-    return game_.Do("drag " + Cell(b.cell) + " " + Cell(a.cell));
+    return Drag(Cell(b.cell), Cell(a.cell));
   }
   return false;
 }
@@ -225,10 +225,10 @@ void SimPlayer::FillField() {
     }
     if (!bestIdle) return;
     if (DrillContainer::current->CanSetDrill()) {
-      if (!game_.Do("drag " + Cell(bestIdle->cell) + " field")) return;
+      if (!Drag(Cell(bestIdle->cell), "field")) return;
     } else if (weakestWorking && weakestWorking->level < bestIdle->level) {
       game_.Do("tap " + Cell(weakestWorking->cell));
-      if (!game_.Do("drag " + Cell(bestIdle->cell) + " field")) return;
+      if (!Drag(Cell(bestIdle->cell), "field")) return;
     } else {
       return;
     }
@@ -250,7 +250,7 @@ void SimPlayer::MakeRoom() {
   if (!weakest || weakest->level >= best->_drillLv()) return;
   if (weakest->working) game_.Do("tap " + Cell(weakest->cell));
   trashQuestion_ = true;
-  game_.Do("drag " + Cell(weakest->cell) + " trash");
+  Drag(Cell(weakest->cell), "trash");
   game_.Do("advance 0.3");  // a question opens in 0.22 s
   HandlePanels();
 }

@@ -36,6 +36,8 @@ class SimPlayer {
   bool SomethingToBuy() const;
   void Progress(double until, bool last = false);
   std::string Cell(int c) const { return "board/cell" + std::to_string(c); }
+  // A quick flick: three moves instead of a hand's dozen, each a whole frame of the game.
+  bool Drag(const std::string& from, const std::string& to) { return game_.Do("drag " + from + " " + to + " 3"); }
 
   SimGame& game_;
   SimRecord& record_;

@@ -151,13 +151,17 @@ bool HeadlessDriver::Execute(const std::string& line) {
       Frames(1, kFrame);
       return true;
     }
-    if (w.size() != 3) return Fail("usage: drag FROM TO");
+    if (w.size() != 3 && w.size() != 4) return Fail("usage: drag FROM TO [MOVES]");
     if (!Point(w[1], from) || !Point(w[2], to)) return false;
+    // A hand moves over a dozen frames; a scripted player may flick in fewer.
+    double moves = 12;
+    if (w.size() == 4 && (!ParseNumber(w[3], moves) || moves != std::floor(moves) || moves < 1 || moves > 120))
+      return Fail("drag: MOVES must be a whole number from 1 to 120, not " + w[3]);
     host_.app().input.QueuePointerDown(0, from);
     Frames(1, kFrame);
-    constexpr int kSteps = 12;
-    for (int i = 1; i <= kSteps && host_.running(); ++i) {
-      host_.app().input.QueuePointerMove(0, engine::Lerp(from, to, static_cast<float>(i) / kSteps));
+    const int steps = static_cast<int>(moves);
+    for (int i = 1; i <= steps && host_.running(); ++i) {
+      host_.app().input.QueuePointerMove(0, engine::Lerp(from, to, static_cast<float>(i) / steps));
       Frames(1, kFrame);
     }
     if (!host_.running()) return true;

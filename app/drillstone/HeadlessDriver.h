@@ -4,7 +4,7 @@
 //                            while paused or closed only the clocks move
 //   frames N                run N frames of 1/60 s
 //   tap NODE|X,Y            press and release on a node's centre or a canvas point
-//   drag FROM TO            press on FROM, move to TO over a few frames, release
+//   drag FROM TO [MOVES]    press on FROM, move to TO over MOVES frames (12), release
 //   key back                the back key
 //   pause | resume          the application goes to the background / comes back
 //   quit                    the application quits (the game can be started again with restart)
