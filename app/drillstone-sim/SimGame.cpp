@@ -49,6 +49,9 @@ SimGame::SimGame(const SimOptions& options) : options_(options), root_(RunFolder
   auto& settings = engine::Settings::Get();
   settings.LoadFile(engine::assets::Path("settings.json"));
   settings.Override(kStartTime);
+  // The scripted players play freely from the first second; the first-play tutorial (which
+  // switches the interface off) is not theirs to follow.
+  settings.Override("GameControl.FinishTutorial=true");
   engine::Platform::Get().SetDocumentFolder(root_ / "data");
   // The advert gate asks for a network; the stand-in server is the network here.
   engine::Platform::Get().ForceNetwork(true);

@@ -78,6 +78,8 @@ void Prepare() {
   done = true;
   engine::assets::SetDir(DS_ASSET_DIR);
   engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
+  // The main screen as the figures have always measured it, without the tutorial's finger.
+  engine::Settings::Get().Override("GameControl.FinishTutorial=true");
   auto dir = std::filesystem::temp_directory_path() / "drillstone-bench";
   std::filesystem::create_directories(dir);
   engine::Platform::Get().SetDocumentFolder(dir);

@@ -45,6 +45,7 @@ namespace {
 
 // The options the recorded scripts were played with (see bench/scripts/record-played-hour.py).
 constexpr const char* kStartTime = "Headless.startUnixTime=1700000000";
+constexpr const char* kFreePlay = "GameControl.FinishTutorial=true";
 constexpr uint64_t kSeed = 1;
 
 void Prepare(const std::string& name) {
@@ -52,6 +53,7 @@ void Prepare(const std::string& name) {
   engine::assets::SetDir(DS_ASSET_DIR);
   engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
   engine::Settings::Get().Override(kStartTime);
+  engine::Settings::Get().Override(kFreePlay);
   engine::Random::Seed(kSeed);
   // Saves go to memory when it can: the disk's flush is measured by the save benchmarks.
   std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();

@@ -25,7 +25,9 @@ FILL_UP = 600.0  # the last seconds, in which nothing is merged
 
 def options(data_dir):
     return ["--headless", "--quiet", "--seed", str(SEED), "--data-dir", data_dir,
-            "--set", f"Headless.startUnixTime={START_UNIX_TIME}"]
+            "--set", f"Headless.startUnixTime={START_UNIX_TIME}",
+            # Free play from the first second: the first-play tutorial is a game of its own.
+            "--set", "GameControl.FinishTutorial=true"]
 
 
 class Driver:

@@ -77,7 +77,7 @@ struct Hit {
 
 // Looks at a node the walk has reached: true when the walk goes on into its children, with
 // their parent's world transform in `ctx`.
-bool Visit(Node* n, const DrawContext& parent, int& layer, int& order, const Rect* clip, Hit& hit, DrawContext& ctx) {
+bool Visit(Node* n, const DrawContext& parent, int& layer, int& order, bool& interfaceOn, const Rect* clip, Hit& hit, DrawContext& ctx) {
   // A hidden node, a subtree that lets the pointer through and a closed panel hide everything
   // below them, so the walk stops there.
   if (!n->activeSelf() || !n->blocksRaycasts) return false;
@@ -87,7 +87,8 @@ bool Visit(Node* n, const DrawContext& parent, int& layer, int& order, const Rec
     layer = n->sortingLayer;
     order = n->sortingOrder;
   }
-  bool candidate = n->raycastTarget && (!hit.node || layer > hit.layer || (layer == hit.layer && order >= hit.order));
+  if (n->raycaster) interfaceOn = n->raycasterOn;
+  bool candidate = n->raycastTarget && (interfaceOn || !n->isInterface) && (!hit.node || layer > hit.layer || (layer == hit.layer && order >= hit.order));
   if (candidate && (!clip || clip->Contains(hit.point)) && n->HitTest(hit.point)) {
     hit.node = n;
     hit.layer = layer;
@@ -98,7 +99,7 @@ bool Visit(Node* n, const DrawContext& parent, int& layer, int& order, const Rec
   return true;
 }
 
-void FindHit(Node* n, const DrawContext& ctx, int layer, int order, const Rect* clip, Hit& hit) {
+void FindHit(Node* n, const DrawContext& ctx, int layer, int order, bool interfaceOn, const Rect* clip, Hit& hit) {
   Rect childClip;
   const Rect* cc = clip;
   if (n->clipChildren) {
@@ -109,7 +110,8 @@ void FindHit(Node* n, const DrawContext& ctx, int layer, int order, const Rect* 
   DrawContext child;
   for (const auto& c : n->children()) {
     int l = layer, o = order;
-    if (Visit(c.get(), ctx, l, o, cc, hit, child)) FindHit(c.get(), child, l, o, cc, hit);
+    bool on = interfaceOn;
+    if (Visit(c.get(), ctx, l, o, on, cc, hit, child)) FindHit(c.get(), child, l, o, on, cc, hit);
   }
 }
 
@@ -298,7 +300,8 @@ Node* App::Raycast(Vec2 p) {
   Hit hit;
   hit.point = p;
   int layer = 0, order = 0;
-  if (Visit(scene_.get(), base, layer, order, nullptr, hit, ctx)) FindHit(scene_.get(), ctx, layer, order, nullptr, hit);
+  bool interfaceOn = true;
+  if (Visit(scene_.get(), base, layer, order, interfaceOn, nullptr, hit, ctx)) FindHit(scene_.get(), ctx, layer, order, interfaceOn, nullptr, hit);
   return hit.node;
 }
 

@@ -101,6 +101,10 @@ class Node {
   bool raycastTarget = false;  // this node can catch the pointer
   bool blocksRaycasts = true;  // false: nothing in this subtree catches the pointer
   bool isInterface = true;     // counts as an interface element for "pointer over interface"
+  // A raycaster: while it is off, the interface elements of this subtree catch no pointer
+  // (world objects still do). A raycaster further down speaks for its own subtree.
+  bool raycaster = false;
+  bool raycasterOn = true;
   virtual bool HitTest(Vec2 canvasPoint) const { return WorldRect().Contains(canvasPoint); }
   // Handlers return true when they took the event; otherwise it goes on to the parent.
   virtual bool OnPointerDown(PointerEvent&) { return false; }

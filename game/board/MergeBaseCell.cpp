@@ -64,6 +64,8 @@ void MergeBaseCell::DeactivateEdge() { EdgeObject->SetActive(false); }
 bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   MergeControl* board = MergeControl::current;
   MergeObject* s = board ? board->selectedMergeObject : nullptr;
+  // The tutorial's lessons all end on cell 0.
+  if (board && board->NowTutorial() && cellNum != 0) return true;
   if (!s || s->CellNum() < 0) return true;
   board->DeactivateEdge();
   MergeObject* t = mergeObject;
@@ -95,5 +97,6 @@ bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   board->mergeEvent.Raise(lv);
   if (DrillContainer::current) DrillContainer::current->EarningChanged();
   effect->ShowEffect(lv, t->DrillImage);
+  if (board->NowTutorial()) board->dragAndMergeEndEvent.Raise();
   return true;
 }

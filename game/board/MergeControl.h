@@ -68,6 +68,19 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   std::function<bool()> TakeGoldBoxSource;
   std::function<void()> GoldBoxOpened;
 
+  // The first-play tutorial sits above the board: it says which cell may move, and hears what
+  // the player did with it (scene/ wires both). Unset, there is no tutorial.
+  std::function<bool()> NowTutorialSource;
+  std::function<int()> MoveAprovalCellSource;
+  bool NowTutorial() const { return NowTutorialSource && NowTutorialSource(); }
+  // While the tutorial runs, only the piece of its approved cell reacts to the pointer.
+  bool TutorialAllows(int cell) const { return !NowTutorial() || (MoveAprovalCellSource && MoveAprovalCellSource() == cell); }
+  engine::Event<> tutorialDragEvent;       // the approved piece is being dragged
+  engine::Event<> touchTempOnEvent;        // its drag ended, wherever it was dropped
+  engine::Event<> dragAndMergeEndEvent;    // a merge while the tutorial runs
+  engine::Event<> boxTouchedEvent;         // a box opened, tapped or by itself
+  engine::Event<> drillBackEndEvent;       // the approved piece was tapped
+
  private:
   void RefreshGauge();
   MergeObject* TakePiece();

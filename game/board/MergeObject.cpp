@@ -159,6 +159,8 @@ void MergeObject::hideBox() { BoxObject->SetActive(false); }
 
 void MergeObject::animStart() {
   if (boxAnimation->opening() || !boxShown() || !activeInHierarchy()) return;
+  // A box left alone opens by itself: the tutorial's box step must hear that too.
+  if (MergeControl* board = MergeControl::current; board && board->NowTutorial()) board->boxTouchedEvent.Raise();
   // The box bursts open: it swells and fades, then hides itself and shows its opening puff.
   boxAnimation->Play();
   AudioSourcePool::AudioPlay(SfxEffect::popup);
@@ -180,8 +182,10 @@ void MergeObject::FlyBackFrom(Vec2 fieldPosition) {
 
 bool MergeObject::Movable() const { return !boxShown() && !(dataObject && dataObject->nowWork.val()); }
 
+bool MergeObject::TutorialAllows() const { return !MergeControl::current || MergeControl::current->TutorialAllows(_cellNum); }
+
 bool MergeObject::OnBeginDrag(engine::PointerEvent&) {
-  if (!Movable()) return false;
+  if (!TutorialAllows() || !Movable()) return false;
   MergeControl::current->selectedMergeObject = this;
   SetBlocksRaycasts(false);
   // Lifted: the piece grows a little while it is carried.
@@ -193,11 +197,22 @@ bool MergeObject::OnBeginDrag(engine::PointerEvent&) {
 }
 
 void MergeObject::OnDrag(engine::PointerEvent& e) {
+  if (!TutorialAllows()) return;
+  // The drop targets of the lesson (the field) sit on the interface layer.
+  if (MergeControl::current->NowTutorial()) MergeControl::current->tutorialDragEvent.Raise();
   if (!Movable()) return;
   SetWorldPosition(e.position);
 }
 
 void MergeObject::OnEndDrag(engine::PointerEvent&) {
+  if (!TutorialAllows()) return;
+  const bool lesson = MergeControl::current->NowTutorial();
+  EndDrag();
+  // A piece merged away by this drop is gone: its drag ended nothing the tutorial waits for.
+  if (lesson && activeInHierarchy()) MergeControl::current->touchTempOnEvent.Raise();
+}
+
+void MergeObject::EndDrag() {
   if (boxShown()) return;
   if (MergeControl::current->selectedMergeObject == this) MergeControl::current->selectedMergeObject = nullptr;
   SetBlocksRaycasts(true);
@@ -210,6 +225,7 @@ void MergeObject::OnEndDrag(engine::PointerEvent&) {
 }
 
 bool MergeObject::OnPointerDown(engine::PointerEvent&) {
+  if (!TutorialAllows()) return true;
   // Every touch answers: a quick squash of the drill (its box has its own).
   if (!boxShown() && localScale == engine::Vec2{1, 1}) {
     feel_.Kill();
@@ -221,6 +237,8 @@ bool MergeObject::OnPointerDown(engine::PointerEvent&) {
 }
 
 bool MergeObject::OnPointerClick(engine::PointerEvent&) {
+  if (!TutorialAllows()) return true;
+  if (MergeControl::current->NowTutorial()) MergeControl::current->drillBackEndEvent.Raise();
   if (!dataObject || !dataObject->nowWork.val()) return true;
   dataObject->nowWork.val(false);
   DrillData::current->DataChange(dataObject);

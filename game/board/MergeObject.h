@@ -62,6 +62,8 @@ class MergeObject : public engine::Node {
 
  private:
   bool Movable() const;
+  bool TutorialAllows() const;
+  void EndDrag();
   std::optional<SecureInt> _lv;
   int _cellNum = -1;
   engine::Scheduler::Id openCall_ = 0;

@@ -20,6 +20,8 @@ bool TrashControl::OnDrop(engine::PointerEvent&) {
   MergeControl* board = MergeControl::current;
   MergeObject* s = board ? board->selectedMergeObject : nullptr;
   if (!s || s->CellNum() < 0 || s->CellNum() >= static_cast<int>(board->cells.size())) return true;
+  // The tutorial's drills are the whole board: throwing one away would leave no lesson.
+  if (board->NowTutorial()) return true;
   board->DeactivateEdge();
   // One of the three highest levels is hard to replace: a slip of the finger must not lose it.
   int best = DrillData::current ? DrillData::current->MaxLv() : 0;

@@ -109,6 +109,4 @@ void MaxDrillUpEffectUIControl::ShowMaxImage() {
   if (CloseBtnObject) CloseBtnObject->SetActive(true);
 }
 
-void MaxDrillUpEffectUIControl::hide() {
-  // The tutorial hears about the close here once it exists.
-}
+void MaxDrillUpEffectUIControl::hide() { maxLvHideEvent.Raise(); }

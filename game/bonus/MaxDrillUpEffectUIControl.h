@@ -40,6 +40,8 @@ class MaxDrillUpEffectUIControl : public UIPanelBack, public engine::Current<Max
   // Shows the panel for a new highest level once the stage-up panel is closed.
   void Show(int MaxLv);
   int shownLevel() const { return level_; }
+  // The panel closed (the tutorial goes on from here; scene/ wires it).
+  engine::Event<> maxLvHideEvent;
   nlohmann::json StateJson() const;
 
   void Awake() override;

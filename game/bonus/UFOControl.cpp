@@ -26,6 +26,10 @@ void UFOControl::intervalShow() {
 void UFOControl::ShowUFO() {
   showCall_ = 0;
   nextShowAt_ = -1;
+  if (HoldSource && HoldSource()) {
+    intervalShow();
+    return;
+  }
   if (!UFOObject || !StartPos || !EndPos) return;
   UFOObject->SetWorldPosition(StartPos->WorldPosition());
   sequence.Kill();

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 class TouchableObject;
 
 class UFOControl : public engine::Behaviour, public engine::Current<UFOControl> {
@@ -23,6 +25,9 @@ class UFOControl : public engine::Behaviour, public engine::Current<UFOControl> 
   engine::Node* Art = nullptr;
   engine::Node* Trail = nullptr;
   engine::Sequence sequence;
+  // While true the UFO stays away and tries again at its next interval (the first-play
+  // tutorial holds it; scene/ wires it).
+  static inline std::function<bool()> HoldSource;
 
   // Schedules the next UFO (replacing a schedule that has not come yet).
   void intervalShow();

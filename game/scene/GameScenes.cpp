@@ -70,6 +70,10 @@ std::vector<engine::AssetRequest> GameAssets() {
                                   engine::AssetRequest{"art/box_open.svg", {150, 150}}}) {
     assets.push_back(fx);
   }
+  // The first-play tutorial's finger, circle and mask.
+  for (const char* finger : {"finger_release", "finger_click", "finger_tap"}) assets.push_back({std::string("art/") + finger + ".svg", {128, 128}});
+  assets.push_back({"art/circle_highlight.svg", {240, 240}});
+  assets.push_back({"art/tutorial_mask.svg", {720, 1280}});
   for (int lv = 1; lv <= 3; ++lv) {
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {112, 112}});
     assets.push_back({"art/drill_" + std::to_string(lv) + ".svg", {96, 120}});

@@ -48,6 +48,8 @@
 #include "ui/PopUp.h"
 #include "ui/UIPanelControl.h"
 #include "ui/VxToastMessage.h"
+#include "tutorial/FingerMoveControl.h"
+#include "tutorial/TutorialControl.h"
 
 using nlohmann::json;
 
@@ -143,6 +145,8 @@ constexpr Entry kGameState[] = {
     {"freeBox", Part<FreeDrillControl>},
     {"goldBoxPanel", Part<FreeGoldBoxUIControl>},
     {"effects", Effects},
+    // The tutorial's state, the movable cell and where the finger asks to tap or drag.
+    {"tutorial", [] { return With(Part<TutorialControl>(), {{{"finger", Part<FingerMoveControl>()}}}); }},
 };
 
 constexpr Entry kLoadingState[] = {

@@ -36,6 +36,8 @@
 #include "shop/MultiDrillPurchaseControl.h"
 #include "startup/GameControl.h"
 #include "startup/MainController.h"
+#include "bonus/UFOControl.h"
+#include "tutorial/TutorialControl.h"
 
 namespace scenes {
 namespace {
@@ -55,6 +57,7 @@ void WireStartup(MainController& controller) {
       {"RestTimeReward", [] { RestTimeReward::current->MakeData(); }},
       {"FreeDrillControl", [] { FreeDrillControl::current->MakeData(); }},
       {"DrillBuyControl", [] { DrillBuyControl::current->MakeData(); }},
+      {"TutorialControl", [] { TutorialControl::current->MakeData(); }},
       {"OthersStaticData", [] { OthersStaticData::current->MakeData(); }},
       {"OthersData", [] { OthersData::current->MakeData(); }},
   };
@@ -66,6 +69,8 @@ void WireStartup(MainController& controller) {
   controller.setDrills.push_back([] { BackgroundScroll::current->SetSky(); });
   // Once every component is made (the discount included), the strip shows today's prices.
   controller.afterSetDrills = {[] { DrillBuyControl::current->RefreshPrices(); }};
+  // The board is built: the first-play tutorial begins unless it was finished once.
+  controller.afterSetDrills.push_back([] { TutorialControl::current->TutorialStartIfNeed(); });
 }
 
 // Earning and reward effects: looks only, every one of them.
@@ -142,11 +147,31 @@ void WireEvents() {
   WireEffects();
 }
 
+// The first-play tutorial: what the board, the quick-buy strip and the new-highest-drill panel
+// report, and what it holds back while it runs.
+void WireTutorial() {
+  auto running = [] { return TutorialControl::current && TutorialControl::current->NowTutorial; };
+  MergeControl& board = *MergeControl::current;
+  board.NowTutorialSource = running;
+  board.MoveAprovalCellSource = [] { return TutorialControl::current ? TutorialControl::current->MoveAprovalCellNum : -1; };
+  board.tutorialDragEvent.Add([] { TutorialControl::current->TutorialDrag(); });
+  board.touchTempOnEvent.Add([] { TutorialControl::current->TouchTempOn(); });
+  board.dragAndMergeEndEvent.Add([] { TutorialControl::current->DragAndMergeEnd(); });
+  board.boxTouchedEvent.Add([] { TutorialControl::current->BoxTouched(); });
+  board.drillBackEndEvent.Add([] { TutorialControl::current->DrillBackEnd(); });
+  DrillBuyControl::current->buyDrillBtnClickedEvent.Add([] { TutorialControl::current->BuyDrillBtnClicked(); });
+  MaxDrillUpEffectUIControl::current->maxLvHideEvent.Add([] { TutorialControl::current->MaxLvHide(); });
+  // A free box or the UFO in the middle of a lesson would take its cells or open a panel.
+  FreeDrillControl::HoldSource = running;
+  UFOControl::HoldSource = running;
+}
+
 }  // namespace
 
 void WireGame() {
   WireStartup(*MainController::current);
   WireEvents();
+  WireTutorial();
 }
 
 }  // namespace scenes

@@ -38,6 +38,7 @@
 #include "ui/Layout.h"
 #include "scene/SettingsScreen.h"
 #include "scene/ShopScreen.h"
+#include "scene/TutorialScreen.h"
 #include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreData.h"
 #include "startup/GameControl.h"
@@ -285,6 +286,7 @@ std::unique_ptr<Node> BuildGameScene() {
   ProgressScene progress = BuildProgress(root.get(), data);  // upgrades and achievements
   UIPanelBack* settings = BuildSettings(root.get());  // the gear in the top bar and its panel
   BonusScene bonus = BuildBonus(root.get());     // double speed, the UFO, free and gold boxes
+  BuildTutorial(root.get());                     // the first-play tutorial and its finger
 
   auto* devLabel = Label(root.get(), "devMode", 20, {80, 28}, {680, 1262});
   devLabel->SetText("DEV");

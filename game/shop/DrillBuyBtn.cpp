@@ -8,6 +8,7 @@
 #include "drills/DrillImageContainer.h"
 #include "engine/scene/Tweens.h"
 #include "media/AudioSourcePool.h"
+#include "shop/DrillBuyControl.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
 #include "startup/GameTimer.h"
@@ -126,5 +127,5 @@ void DrillBuyBtn::BuyBtnClicked() {
     return;
   }
   RefreshPrice();
-  // The tutorial hears about the purchase here once it exists.
+  if (DrillBuyControl* strip = DrillBuyControl::current) strip->buyDrillBtnClickedEvent.Raise();
 }

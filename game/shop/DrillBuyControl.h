@@ -42,6 +42,8 @@ class DrillBuyControl : public engine::Behaviour, public engine::Current<DrillBu
   void GetFreeDrill();
   void OnDragScroll(engine::Vec2 pos);
   void SetTutorialBuyBtnClicked();
+  // A quick-buy purchase went through (the tutorial listens; scene/ wires it).
+  engine::Event<> buyDrillBtnClickedEvent;
   // Prices again with the current discount (the upgrades call this when it changes).
   void RefreshPrices();
   // Pages the strip one button up (toward higher levels) or down.

@@ -33,7 +33,7 @@ void FreeDrillControl::MakeData() {
 int FreeDrillControl::BoxLevel(const DrillStatic& row) { return ChanceCalculate::Chance(kHigherLevelPercent) ? row.boxMax : row.boxMin; }
 
 void FreeDrillControl::GetBox() {
-  if (!GetTime) return;
+  if (!GetTime || (HoldSource && HoldSource())) return;
   GetTime->val(GameTimer::TimeStamp());
   MergeControl* board = MergeControl::current;
   if (!LvData::current || LvData::current->level() < kMinPlayerLevel || !board || board->CheckCellFull()) return;

@@ -12,6 +12,7 @@ GameControl::GameControl() : engine::Behaviour("GameControl") {
   Fairystone = s.GetInt("GameControl.Fairystone");
   AddGold = s.GetBool("GameControl.AddGold");
   GoldAmount = s.GetString("GameControl.GoldAmount", "0");
+  FinishTutorial = s.GetBool("GameControl.FinishTutorial");
 }
 
 void GameControl::Start() {

@@ -28,6 +28,8 @@ struct Driven {
     std::filesystem::create_directories(d);
     engine::assets::SetDir(DS_ASSET_DIR);
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
+    // Free play: these tests tap the interface, which the first-play tutorial switches off.
+    engine::Settings::Get().Override("GameControl.FinishTutorial=true");
     engine::Platform::Get().SetDocumentFolder(d);
     return d;
   }

@@ -86,13 +86,15 @@ struct Screens {
   std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<HeadlessDriver> driver;
 
-  Screens() {
-    dir = fs::temp_directory_path() / "drillstone-screens";
+  // firstPlay: a new player's game, which starts the tutorial; otherwise free play.
+  explicit Screens(bool firstPlay = false) {
+    dir = fs::temp_directory_path() / (firstPlay ? "drillstone-screens-first-play" : "drillstone-screens");
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::assets::SetDir(DS_ASSET_DIR);
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
     engine::Settings::Get().Override("Headless.startUnixTime=1700000000");
+    engine::Settings::Get().Override(firstPlay ? "GameControl.FinishTutorial=false" : "GameControl.FinishTutorial=true");
     engine::Random::Seed(1);
     engine::Platform::Get().SetDocumentFolder(dir);
     host = std::make_unique<HeadlessHost>();
@@ -136,6 +138,12 @@ TEST(Screenshot, KnownScreensLookAsTheyDid) {
   s.Check("merged");
   s.Do("key back\nadvance 1\ntap bottombar/shop\nadvance 1");
   s.Check("shop");
+}
+
+TEST(Screenshot, ANewPlayerSeesTheFingerOnTheBuyButton) {
+  Screens s(true);
+  s.Do("advance 3");
+  s.Check("first-play");
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ TEST(Pointer, HiddenNodesAndClosedSubtreesCatchNothing) {
       {"hidden node", [](Node* top) { top->SetActive(false); }},
       {"hidden parent", [](Node* top) { top->parent()->SetActive(false); }},
       {"subtree does not block", [](Node* top) { top->parent()->blocksRaycasts = false; }},
+      {"its raycaster is off", [](Node* top) {
+         top->parent()->raycaster = true;
+         top->parent()->raycasterOn = false;
+       }},
   };
   for (const auto& c : cases) {
     Fixture f;
@@ -89,6 +93,36 @@ TEST(Pointer, HiddenNodesAndClosedSubtreesCatchNothing) {
     f.Step(0.016);
     ASSERT_FALSE(log.empty()) << c.what;
     EXPECT_EQ(log[0], "under:down") << c.what;
+  }
+}
+
+// A raycaster switched off silences the interface of its subtree only: world objects there, and
+// a raycaster of its own further down (the board under a switched-off screen), still catch.
+TEST(Pointer, AnOffRaycasterLetsWorldObjectsAndNestedRaycastersCatch) {
+  struct Case {
+    const char* what;
+    bool topIsInterface, nestedRaycaster;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"an interface element", true, false, "under:down"},
+      {"a world object", false, false, "top:down"},
+      {"under a raycaster that is on", true, true, "top:down"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    std::vector<std::string> log;
+    f.root->raycaster = true;
+    f.root->raycasterOn = false;
+    auto* under = f.root->Add<Probe>("under", &log, Vec2{100, 100});
+    under->isInterface = false;
+    Node* group = f.root->Add<Node>("group");
+    group->raycaster = c.nestedRaycaster;
+    Node* top = group->Add<Probe>("top", &log, Vec2{100, 100});
+    top->isInterface = c.topIsInterface;
+    f.app.input.QueuePointerDown(0, {100, 100});
+    f.Step(0.016);
+    EXPECT_EQ(log, (std::vector<std::string>{c.expected})) << c.what;
   }
 }
 

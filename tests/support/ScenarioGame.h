@@ -30,6 +30,11 @@
 
 namespace testing_support {
 
+// A scenario game starts with the first-play tutorial finished, as free play; a test of the
+// first play passes kFirstPlay among its settings to meet the tutorial as a new player does.
+inline constexpr const char* kTutorialFinished = "GameControl.FinishTutorial=true";
+inline constexpr const char* kFirstPlay = "GameControl.FinishTutorial=false";
+
 class ScenarioGame {
  public:
   using Tables = std::map<std::string, nlohmann::json>;  // "drillData" → rows
@@ -47,6 +52,7 @@ class ScenarioGame {
     StaticData::Reset();
     TextParser::Reset();
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
+    engine::Settings::Get().Override(kTutorialFinished);
     for (const auto& set : settings) engine::Settings::Get().Override(set);
     engine::Platform::Get().SetDocumentFolder(root_ / "data");
     engine::Random::Seed(seed);

@@ -54,6 +54,8 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("finger_release.svg", InterfaceArt::Finger(false));
     add("finger_click.svg", InterfaceArt::Finger(true));
     add("circle_highlight.svg", InterfaceArt::CircleHighlight());
+    add("finger_tap.svg", InterfaceArt::FingerTap());
+    add("tutorial_mask.svg", InterfaceArt::TutorialMask());
     add("lock.svg", InterfaceArt::Lock());
     add("star.svg", InterfaceArt::Star());
     add("topbar.svg", InterfaceArt::TopBar());

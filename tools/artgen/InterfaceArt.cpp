@@ -306,10 +306,10 @@ Svg InterfaceArt::NoticeBadge() {
     return svg;
 }
 
-Svg InterfaceArt::Finger(bool pressed) {
-    // A gloved hand whose index fingertip sits at (36, 10) of the image in both poses: place that
-    // point on the target. Pressing shortens the finger as the hand leans in.
-    Svg svg(128, 128);
+namespace {
+// A gloved hand whose index fingertip sits at (36, 10) of the image in every pose: place that
+// point on the target. Pressing shortens the finger as the hand leans in.
+void DrawFinger(Svg& svg, bool pressed) {
     Color glove(255, 255, 255), shade = Color::Hex("#d6dcea"), line = Color::Hex("#262a3c");
     if (pressed) {
         svg.Circle(36, 12, 14, Line(Color::Hex("#ffe45c"), 4, 0.9));
@@ -333,6 +333,28 @@ Svg InterfaceArt::Finger(bool pressed) {
     svg.Rect(50, 111, 34, 4, 2, Fill(kWhite, 0.4));
     svg.Close();
     svg.Close();
+}
+}  // namespace
+
+Svg InterfaceArt::Finger(bool pressed) {
+    Svg svg(128, 128);
+    DrawFinger(svg, pressed);
+    return svg;
+}
+
+Svg InterfaceArt::FingerTap() {
+    Svg svg(128, 128);
+    Color ripple = Color::Hex("#ffe45c");
+    svg.Circle(36, 12, 34, Line(ripple, 3, 0.35));
+    svg.Circle(36, 12, 46, Line(ripple, 2, 0.2));
+    DrawFinger(svg, true);
+    return svg;
+}
+
+Svg InterfaceArt::TutorialMask() {
+    Svg svg(720, 1280);
+    // Opaque here: the scene draws it see-through, so one setting tunes how dark it is.
+    svg.Rect(0, 0, 720, 1280, 0, Fill(svg.Radial({{0, Color::Hex("#23284a")}, {0.7, Color::Hex("#141833")}, {1, Color::Hex("#05060e")}}, 0.5, 0.5, 0.75)));
     return svg;
 }
 

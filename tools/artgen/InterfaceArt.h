@@ -29,6 +29,11 @@ public:
     static Svg NoticeBadge();
     static Svg Finger(bool pressed);
     static Svg CircleHighlight();
+    // The tutorial's tap at its deepest: the pressed finger inside a wide ripple (same tip).
+    static Svg FingerTap();
+    // The tutorial's dimming over the whole screen, darker towards the edges, 720 × 1280
+    // (opaque: the scene sets how see-through it is).
+    static Svg TutorialMask();
     static Svg Lock();
     static Svg Star();
     static Svg TopBar();

@@ -1,0 +1,77 @@
+#include "scene/TutorialScreen.h"
+
+#include "board/MergeControl.h"
+#include "engine/scene/Widgets.h"
+#include "media/SpriteAnimator.h"
+#include "scene/NodeHelpers.h"
+#include "shop/DrillBuyControl.h"
+#include "tutorial/FingerMoveControl.h"
+#include "tutorial/TutorialControl.h"
+#include "ui/Layout.h"
+#include "ui/TouchableObject.h"
+
+using engine::Image;
+using engine::Node;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+// Over the board and a dragged piece, under the panels: a panel that opens mid-lesson covers it.
+constexpr int kLayerFinger = (layout::kLayerUIEffect + layout::kLayerPanel) / 2;
+// Where drills are dragged to work: the middle of the digging field's slots.
+constexpr Vec2 kDragPos{360, 420};
+constexpr Vec2 kFingerSize{128, 128};
+constexpr float kCircleSize = 16 * FingerMoveControl::kCircleArtScale;  // 16 px per unit of scale
+
+Image* Art(Node* parent, const char* name, const char* sprite, Vec2 size, int order) {
+  Image* img = Picture(parent, name, sprite, size, {});
+  img->raycastTarget = false;
+  img->sortingLayer = kLayerFinger;
+  img->sortingOrder = order;
+  img->SetActive(false);
+  return img;
+}
+}  // namespace
+
+TutorialControl* BuildTutorial(Node* root) {
+  auto* control = root->Add<TutorialControl>();
+  auto* finger = root->Add<FingerMoveControl>();
+  control->finger = finger;
+  control->raycaster = root;
+  root->raycaster = true;
+  // The board is a raycaster of its own: its pieces take the pointer while the interface does not.
+  if (MergeControl* board = MergeControl::current) board->raycaster = true;
+  if (DrillBuyControl* strip = DrillBuyControl::current) control->BuyBtnObject = strip->scrollView;
+  auto* dragPos = root->Add<Node>("tutorialDragPos");
+  dragPos->localPosition = kDragPos;
+  control->DragPos = dragPos;
+
+  Image* mask = Art(finger, "mask", "art/tutorial_mask.svg", layout::kCanvas, 0);
+  mask->localPosition = layout::kCanvas * 0.5f;  // the finger sits at the canvas origin
+  mask->color = engine::Color{1, 1, 1, 0.45f};
+  finger->MaskObject = mask;
+  finger->CircleTransform = Art(finger, "circle", "art/circle_highlight.svg", {kCircleSize, kCircleSize}, 1);
+  Image* tap = Art(finger, "tap", "art/finger_release.svg", kFingerSize, 2);
+  finger->FingerTransform = tap;
+  auto* anim = tap->Add<SpriteAnimator>("anim");
+  anim->spriteUI = tap;
+  SpriteAnimator::VxAnimation touch;
+  touch.key = "touch";
+  touch.sprites = {"art/finger_release.svg", "art/finger_click.svg", "art/finger_tap.svg", "art/finger_click.svg"};
+  touch.frameRate = 0.15f;
+  touch.loop = true;
+  anim->anims.push_back(std::move(touch));
+  finger->FingerAnim = anim;
+  finger->FingerRelease = "art/finger_release.svg";
+  finger->FingerClick = "art/finger_click.svg";
+  finger->FingerDrag = Art(finger, "drag", "art/finger_release.svg", kFingerSize, 2);
+  // The touch area lies under everything that draws: a piece or a box on the same spot wins.
+  auto* area = finger->Add<TouchableObject>("touchArea", Vec2{170, 170});
+  area->sortingLayer = layout::kLayerBackground - 2;  // below layer 0 (-1 means "inherit")
+  area->touchEvent = [finger] { finger->FingerAreaTouched(); };
+  area->SetActive(false);
+  finger->touchObject = area;
+  return control;
+}
+
+}  // namespace scenes
