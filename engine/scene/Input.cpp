@@ -75,10 +75,7 @@ void Input::Move(App& app, int id, Vec2 p) {
       }
     }
   }
-  if (ev.dragTarget) {
-    ev.hit = app.Raycast(p);
-    ev.dragTarget->OnDrag(ev);
-  }
+  if (ev.dragTarget) ev.dragTarget->OnDrag(ev);
 }
 
 void Input::Up(App& app, int id, Vec2 p) {

@@ -20,7 +20,10 @@ struct PointerEvent {
   Node* pressHit = nullptr;    // topmost node under the pointer at the press
   Node* pressTarget = nullptr; // node that took the press
   Node* dragTarget = nullptr;  // node that took the drag
-  Node* hit = nullptr;         // topmost node under the pointer now
+  // Topmost node under the pointer at the press, the drag's start and the release. A drag's
+  // moves leave it be: nothing reads it there, and a raycast per move cost a quarter of a
+  // played hour.
+  Node* hit = nullptr;
   bool dragging = false;
 };
 
