@@ -30,7 +30,8 @@ void Usage(std::ostream& out) {
          "  --idle-play       idle: seconds played per visit (default 60)\n"
          "  --idle-period     idle: seconds from one visit to the next (default 3600)\n"
          "  --tables DIR      table sources (drillData.json, ...) read instead of the built tables\n"
-         "  --csv, --plot     write the samples over time as CSV and as an SVG plot\n"
+         "  --csv, --plot     where to write the samples over time as CSV and as an SVG plot\n"
+         "                    (default drillstone-sim.csv, drillstone-sim.svg)\n"
          "  --sample          seconds between two samples (default: the span / 1000, at least 5)\n";
 }
 

@@ -22,8 +22,8 @@ struct SimOptions {
   double sample = 0;            // seconds between two rows of the CSV; 0 picks one from the span
   std::filesystem::path tables; // a folder of table sources tried instead of the built ones
   std::filesystem::path assets; // the built asset folder; empty: beside the executable
-  std::filesystem::path csv;    // empty: no CSV
-  std::filesystem::path plot;   // empty: no plot
+  std::filesystem::path csv;    // empty: drillstone-sim.csv
+  std::filesystem::path plot;   // empty: drillstone-sim.svg
   bool progress = true;         // a progress line on standard error
   bool verbose = false;         // the game's own log lines
 };

@@ -1,5 +1,6 @@
 // The balance simulator: plays the real game headless with a scripted player and prints when
-// each milestone was reached; writes the samples as CSV and an SVG plot on request.
+// each milestone was reached; writes the samples as CSV and an SVG plot (by default
+// drillstone-sim.csv and drillstone-sim.svg in the current folder).
 #include "SimGame.h"
 #include "SimOptions.h"
 #include "SimPlayer.h"
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (options.progress) std::cerr << fmt::format("drillstone-sim: {0:.2f} s of wall time\n", wall);
   bool ok = true;
-  if (!options.csv.empty()) ok &= WriteFile(options.csv, [&](std::ostream& out) { record.WriteCsv(out); });
-  if (!options.plot.empty()) ok &= WriteFile(options.plot, [&](std::ostream& out) { SvgPlot::Write(out, record.samples(), title); });
+  const auto csv = options.csv.empty() ? std::filesystem::path("drillstone-sim.csv") : options.csv;
+  const auto plot = options.plot.empty() ? std::filesystem::path("drillstone-sim.svg") : options.plot;
+  ok &= WriteFile(csv, [&](std::ostream& out) { record.WriteCsv(out); });
+  ok &= WriteFile(plot, [&](std::ostream& out) { SvgPlot::Write(out, record.samples(), title); });
+  if (ok && options.progress) std::cerr << fmt::format("drillstone-sim: wrote {0} and {1}\n", csv.string(), plot.string());
   return ok ? 0 : 1;
 }
