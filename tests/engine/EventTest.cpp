@@ -71,6 +71,17 @@ TEST(Event, AHandlerWhoseSubscriptionIsGoneIsNeverCalledAgain) {
          l.duringB = [&l] { l.c.reset(); };
        },
        "aabb", "ab"},
+      {"a nested raise removes a handler the outer raise has passed",
+       [](Listeners& l) {
+         bool nested = false;
+         l.duringA = [&l, nested]() mutable {
+           if (nested) return;
+           nested = true;
+           l.event.Raise(1);
+         };
+         l.duringB = [&l] { l.a.reset(); };
+       },
+       "aabcbc", "bc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

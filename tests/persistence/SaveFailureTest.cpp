@@ -235,7 +235,9 @@ TEST(DocumentStores, ASaveThatFailsOrIsKilledHalfwayLeavesTheOldFileWhole) {
           break;
         }
       }
-      EXPECT_EQ(engine::ReadFile(folder / store.file), old) << "the old file is whole";
+      const std::optional<std::string> now = engine::ReadFile(folder / store.file);
+      EXPECT_TRUE(now == old) << "the old file is not whole: " << (now ? std::to_string(now->size()) + " bytes" : "missing") << " of "
+                              << old->size();
       if (c.cut != Cut::KilledMidway) {
         EXPECT_EQ(store.get(), after) << "memory keeps the progress";
         EXPECT_EQ(folder.FilesWith(".tmp").size(), 0u) << "a failed write leaves nothing behind";
