@@ -81,6 +81,11 @@ void LocalGameServer::Listen() {
     {
       std::lock_guard lock(mutex_);
       ++reportPosts_;
+      if (reportStatus_ != 0) {
+        res.status = reportStatus_;
+        res.set_content(reportBody_, "text/plain");
+        return;
+      }
       if (!sound) {
         res.status = 400;
         res.set_content("bad report", "text/plain");
@@ -143,6 +148,12 @@ void LocalGameServer::StallPath(const std::string& path, bool stalled) {
     }
   }
   wake_.notify_all();
+}
+
+void LocalGameServer::AnswerReports(int status, const std::string& body) {
+  std::lock_guard lock(mutex_);
+  reportStatus_ = status;
+  reportBody_ = body;
 }
 
 void LocalGameServer::Freeze(std::optional<int64_t> unixSeconds) {

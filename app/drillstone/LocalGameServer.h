@@ -54,6 +54,9 @@ class LocalGameServer {
   int64_t Now() const;
   // Requests to this path ("/banDoubt") are held unanswered while it is stalled.
   void StallPath(const std::string& path, bool stalled);
+  // Reports are answered with this status and body instead, and not stored (a proxy, a
+  // misrouted address, a store that refuses); status 0 answers them as usual again.
+  void AnswerReports(int status, const std::string& body = "refused");
 
   std::vector<Request> requests() const;
   // Stored reports by id, each with its form fields.
@@ -84,4 +87,6 @@ class LocalGameServer {
   std::vector<Request> requests_;
   std::map<std::string, std::map<std::string, std::string>> reports_;
   int reportPosts_ = 0;
+  int reportStatus_ = 0;
+  std::string reportBody_;
 };

@@ -2,17 +2,44 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "net/TimeStamp.h"
 #include "net/WebAccess.h"
 #include "net/WebKeys.h"
 #include "startup/VxMainControl.h"
+#include "ui/PopUp.h"
 #include "values/GameData.h"
 #include "values/UserBanControl.h"
 
 #include <fmt/format.h>
 
-TamperReportSender::TamperReportSender() : engine::Behaviour("TamperReportSender") {}
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kDefaultRetryDelay = 10;
+constexpr double kDefaultRetryDelayMax = 600;
+}  // namespace
+
+TamperReportSender::TamperReportSender() : engine::Behaviour("TamperReportSender") {
+  const auto& s = engine::Settings::Get();
+  firstDelay_ = s.GetDouble("TamperReportSender.retryDelay", kDefaultRetryDelay);
+  if (!std::isfinite(firstDelay_) || firstDelay_ <= 0) {
+    engine::log::Warning("setting TamperReportSender.retryDelay = {0} is not a positive number of seconds; {1} is used", firstDelay_,
+                         kDefaultRetryDelay);
+    firstDelay_ = kDefaultRetryDelay;
+  }
+  maxDelay_ = s.GetDouble("TamperReportSender.retryDelayMax", kDefaultRetryDelayMax);
+  if (!std::isfinite(maxDelay_) || maxDelay_ < firstDelay_) {
+    engine::log::Warning("setting TamperReportSender.retryDelayMax = {0} is not a number of seconds from retryDelay ({1}) up; {1} is used",
+                         maxDelay_, firstDelay_);
+    maxDelay_ = firstDelay_;
+  }
+  delay_ = firstDelay_;
+}
+
+bool TamperReportSender::RefusedForGood(long httpStatus) { return httpStatus == 400 || httpStatus == 413 || httpStatus == 422; }
 
 void TamperReportSender::Start() {
   pending_ = std::make_unique<PendingReports>(engine::Platform::Get().DocumentPath(PendingReports::kFileName));
@@ -39,8 +66,9 @@ void TamperReportSender::Persist() {
 
 void TamperReportSender::Update() {
   Collect();
-  if (!pending_ || stopped_ || !sending_.empty() || pending_->reports().empty()) return;
+  if (!pending_ || !sending_.empty() || pending_->reports().empty()) return;
   if (TimeStamp::timeStampReady() != GetTimeStampResult::Success) return;
+  if (engine::Time::unscaledTime() < retryAt_) return;
   SendNext();
 }
 
@@ -51,7 +79,8 @@ void TamperReportSender::SendNext() {
                           {std::string(WebKeys::_version), r.version},   {std::string(WebKeys::_name), r.name},
                           {std::string(WebKeys::_kind), r.kind},         {std::string(WebKeys::_count), std::to_string(r.count)}};
   std::string id = r.reportId;
-  WebAccess::POST(WebKeys::banDoubtURL, form, [this, id](const WebResult& result) { Answer(id, result); }, false);
+  // Failures are told here, once for a run of them, not by web access at every attempt.
+  WebAccess::POST(WebKeys::banDoubtURL, form, [this, id](const WebResult& result) { Answer(id, result); }, false, false);
 }
 
 void TamperReportSender::Answer(const std::string& reportId, const WebResult& result) {
@@ -61,19 +90,38 @@ void TamperReportSender::Answer(const std::string& reportId, const WebResult& re
     dirty_ = true;
     Persist();
     ++sent_;
+    // The server is back: the next failure is news, and waits only the first delay.
+    failures_ = 0;
+    delay_ = firstDelay_;
+    retryAt_ = 0;
+    told_ = false;
     return;
   }
-  // The server refusing the report itself (not being busy or away) will refuse it again.
-  long code = result.httpStatus;
-  if (result.status == WebStatus::fail && code >= 400 && code < 500 && code != 408 && code != 429) {
+  // Only a refusal of the report itself is final; a server that is away, busy, misrouted or
+  // behind a proxy that turns the request down may take it later.
+  if (result.status == WebStatus::fail && RefusedForGood(result.httpStatus)) {
     engine::log::Error("the server refused anti-tamper report {0} ({1}); it is not sent again", reportId, result.results);
     pending_->Remove(reportId);
     dirty_ = true;
     Persist();
+    ++dropped_;
+    Tell(result.results);
     return;
   }
-  engine::log::Warning("anti-tamper report {0} was not taken ({1}); it waits for the next launch", reportId, result.results);
-  stopped_ = true;
+  ++failures_;
+  retryAt_ = engine::Time::unscaledTime() + delay_;
+  engine::log::Warning("anti-tamper report {0} was not taken ({1}); it is sent again in {2} s", reportId,
+                       result.status == WebStatus::success ? "the answer " + WebAccess::resultsStrParse(result.results).substr(0, 40)
+                                                           : result.results,
+                       delay_);
+  delay_ = std::min(delay_ * 2, maxDelay_);
+  Tell(result.status == WebStatus::success ? std::string("unexpected answer") : result.results);
+}
+
+void TamperReportSender::Tell(const std::string& what) {
+  if (told_) return;
+  told_ = true;
+  PopUp::ServerError(what);
 }
 
 void TamperReportSender::OnApplicationPause(bool paused) {
@@ -88,5 +136,12 @@ void TamperReportSender::OnApplicationQuit() {
 }
 
 nlohmann::json TamperReportSender::StateJson() const {
-  return {{"waiting", pending_ ? pending_->reports().size() : 0}, {"sending", !sending_.empty()}, {"sent", sent_}, {"stopped", stopped_}};
+  const double retryIn = std::max(0.0, retryAt_ - engine::Time::unscaledTime());
+  return {{"waiting", pending_ ? pending_->reports().size() : 0},
+          {"sending", !sending_.empty()},
+          {"sent", sent_},
+          {"dropped", dropped_},
+          {"failures", failures_},
+          {"retryIn", retryIn},
+          {"told", told_}};
 }

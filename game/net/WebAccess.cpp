@@ -70,10 +70,11 @@ void WebAccess::GET(std::string_view url, Callback callback, bool useIndicator) 
   Ask(base.empty() ? std::string() : base + std::string(url), std::nullopt, std::move(callback), useIndicator);
 }
 
-void WebAccess::POST(std::string_view url, Parm& parm, Callback callback, bool useFullLoading) {
+void WebAccess::POST(std::string_view url, Parm& parm, Callback callback, bool useFullLoading, bool popUpOnFailure) {
   AddFields(parm);
   std::string base = current ? current->http() : std::string();
-  Ask(base.empty() ? std::string() : base + std::string(url), engine::HttpClient::FormEncode(parm), std::move(callback), useFullLoading);
+  Ask(base.empty() ? std::string() : base + std::string(url), engine::HttpClient::FormEncode(parm), std::move(callback), useFullLoading,
+      popUpOnFailure);
 }
 
 void WebAccess::GET_URL(std::string_view url, Callback callback, bool useIndicator) { Ask(std::string(url), std::nullopt, std::move(callback), useIndicator); }
@@ -83,14 +84,14 @@ void WebAccess::POST_URL(std::string_view url, Parm& parm, Callback callback, bo
   Ask(std::string(url), engine::HttpClient::FormEncode(parm), std::move(callback), useFullLoading);
 }
 
-void WebAccess::Ask(std::string url, std::optional<std::string> form, Callback callback, bool full) {
+void WebAccess::Ask(std::string url, std::optional<std::string> form, Callback callback, bool full, bool popUp) {
   WebAccess* w = current;
   if (!w) {
     engine::log::Error("no web access in this scene: {0} is not sent", url.empty() ? std::string(kNoAddress) : url);
     return;
   }
   w->httpUrl = url;
-  Request request{std::move(url), std::move(form), std::move(callback), full};
+  Request request{std::move(url), std::move(form), std::move(callback), full, popUp};
   // Strictly one at a time, in the order asked; a request asked in the frame in which the last
   // one ended (from its callback, say) starts in the next frame.
   if (!w->flight_ && w->waiting_.empty() && engine::Time::frameCount() > w->endedFrame_) {
@@ -109,6 +110,7 @@ void WebAccess::Begin(Request request) {
   f.startedAt = engine::Time::unscaledTime();
   f.startedFrame = engine::Time::frameCount();
   f.url = request.url;
+  f.popUp = request.popUp;
   if (!request.form || VxGameControl::DevMode()) engine::log::Info("{0}", request.url.empty() ? std::string(kNoAddress) : request.url);
   if (request.url.empty()) {
     f.ready.emplace();
@@ -156,8 +158,9 @@ void WebAccess::Complete(const engine::HttpResponse& response) {
     lastStatus_ = WebStatus::fail;
     lastResults_ = response.error;
     // The callback runs while the request still counts as in flight.
+    const bool popUp = flight_->popUp;
     if (callback) callback({response.error, WebStatus::fail, response.status});
-    PopUp::ServerError(response.error);
+    if (popUp) PopUp::ServerError(response.error);
   } else {
     if (dev) engine::log::Info("{0} Ok! : {1}", url, response.body);
     lastStatus_ = WebStatus::success;
@@ -174,8 +177,9 @@ void WebAccess::FireTimeOut() {
   lastStatus_ = WebStatus::timeout;
   lastResults_ = std::string(TimeoutKey);
   Callback callback = WebCallback;
+  const bool popUp = flight_->popUp;
   if (callback) callback({std::string(TimeoutKey), WebStatus::timeout, 0});
-  PopUp::ServerError(std::string(TimeoutKey));
+  if (popUp) PopUp::ServerError(std::string(TimeoutKey));
   // The transfer itself runs on; whatever it brings is dropped when it ends.
   client_.Drop(flight_->transfer);
   End();

@@ -47,10 +47,12 @@ class WebAccess : public engine::Behaviour, public engine::Current<WebAccess> {
   std::string http() const;
 
   // GET or form-POST of http() + url (no separator added), or of a full address (_URL). The
-  // last flag picks the full-screen busy indicator instead of the small one. POST adds "lang"
-  // (and "isDev" in developer mode) to the caller's fields when they are not there.
+  // flag picks the full-screen busy indicator instead of the small one. POST adds "lang"
+  // (and "isDev" in developer mode) to the caller's fields when they are not there. A POST
+  // without the pop-up leaves telling the player of a failure to the caller: a sender that
+  // tries again in the background tells once, not at every attempt.
   static void GET(std::string_view url, Callback callback, bool useIndicator);
-  static void POST(std::string_view url, Parm& parm, Callback callback, bool useFullLoading);
+  static void POST(std::string_view url, Parm& parm, Callback callback, bool useFullLoading, bool popUpOnFailure = true);
   static void GET_URL(std::string_view url, Callback callback, bool useIndicator);
   static void POST_URL(std::string_view url, Parm& parm, Callback callback, bool useFullLoading);
 
@@ -73,6 +75,7 @@ class WebAccess : public engine::Behaviour, public engine::Current<WebAccess> {
     std::optional<std::string> form;
     Callback callback;
     bool full = false;
+    bool popUp = true;  // a failure shows the server-error pop-up
   };
   struct Flight {
     uint64_t number = 0;
@@ -81,9 +84,10 @@ class WebAccess : public engine::Behaviour, public engine::Current<WebAccess> {
     double startedAt = 0;                       // real time
     int64_t startedFrame = 0;
     std::string url;
+    bool popUp = true;
   };
 
-  static void Ask(std::string url, std::optional<std::string> form, Callback callback, bool full);
+  static void Ask(std::string url, std::optional<std::string> form, Callback callback, bool full, bool popUp = true);
   static void AddFields(Parm& parm);
   void Begin(Request request);
   void Complete(const engine::HttpResponse& response);

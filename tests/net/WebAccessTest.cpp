@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,38 @@ TEST(WebAccess, TwoPostsInOneFrameRunOneAfterTheOtherEachWithItsOwnAnswer) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].path, "/timestamp");
   EXPECT_EQ(sent[1].path, "/banDoubt");
+}
+
+TEST(WebAccess, RequestsWaitingBehindABusyOneAreSentAndAnsweredInTheOrderAsked) {
+  Web w;
+  w.server.StallPath("/timestamp", true);
+  std::vector<std::string> answered;
+  auto note = [&answered](std::string name) {
+    return [&answered, name](const WebResult& r) { answered.push_back(name + (r.status == WebStatus::success ? "" : " failed")); };
+  };
+  WebAccess::Parm stamp = {{"timestamp", "timestamp"}};
+  WebAccess::POST("timestamp", stamp, note("stamp"), false);
+  w.Frame(0.001, 0);
+  ASSERT_EQ(w.web->requestInFlight(), 1u) << "the first is in flight, held by the server";
+  // Asked while it is busy, of different kinds; one more is asked from an answer's callback.
+  WebAccess::Parm first = Report("first"), second = Report("second"), third = Report("third"), late = Report("late");
+  WebAccess::POST("banDoubt", first, [&](const WebResult& r) {
+    note("first")(r);
+    WebAccess::POST("banDoubt", late, note("late"), false);
+  }, false);
+  WebAccess::GET("health", note("health"), false);
+  WebAccess::POST("banDoubt", second, note("second"), false);
+  WebAccess::POST("banDoubt", third, note("third"), false);
+  EXPECT_EQ(w.web->waitingCount(), 4u);
+  w.server.StallPath("/timestamp", false);
+  ASSERT_TRUE(w.Until([&] { return answered.size() == 6; }, 200));
+  EXPECT_EQ(answered, (std::vector<std::string>{"stamp", "first", "health", "second", "third", "late"}));
+  std::vector<std::string> sent;
+  for (const auto& r : w.server.requests()) {
+    auto id = r.body.find("reportId=");
+    sent.push_back(r.path + (id == std::string::npos ? "" : " " + r.body.substr(id + 9, r.body.find('&', id) - id - 9)));
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"/timestamp", "/banDoubt first", "/health", "/banDoubt second", "/banDoubt third", "/banDoubt late"}));
 }
 
 TEST(WebAccess, WithTheServerSilentOrGoneAtLaunchThePlayerHearsOfItOnceAndPlayGoesOn) {

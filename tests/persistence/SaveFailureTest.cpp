@@ -1,17 +1,25 @@
 // Saves on a disk that fills up (injected: see DiskFault.h): the failure is told once, memory
 // and both files stay as they were, a later save succeeds quietly, and nothing temporary is
-// left behind.
+// left behind. The document stores beside the save store keep their old file whole through a
+// write that fails or is killed halfway.
 #include "engine/platform/AtomicFile.h"
 #include "persistence/AES.h"
 #include "persistence/DataSaveBinary.h"
+#include "persistence/DataSaveJson.h"
+#include "persistence/SaveData.h"
 #include "persistence/SaveFileFormat.h"
 #include "tests/persistence/DiskFault.h"
 #include "tests/persistence/SaveTestFolder.h"
+#include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -133,6 +141,115 @@ TEST_F(FullDiskTest, ASaveCutOffBetweenBackupAndRenameLeavesOneFileThatTheNextSa
   EXPECT_FALSE(OneFile("data.bin", "data.bin.bak"));
   EXPECT_EQ(Counter("data.bin"), 2);
   EXPECT_EQ(Counter("data.bin.bak"), 1);
+}
+
+// ---- the document stores ("saveData.txt", "saveFile.txt")
+
+// Caps the size of every file this process writes, whatever code writes it: a write that
+// crosses the cap stops there. With SIGXFSZ ignored it fails (EFBIG); a child that kills
+// itself on SIGXFSZ dies in the middle of the write.
+struct FileSizeCap {
+  rlimit old{};
+  explicit FileSizeCap(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit capped = old;
+    capped.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~FileSizeCap() { ::setrlimit(RLIMIT_FSIZE, &old); }
+  FileSizeCap(const FileSizeCap&) = delete;
+  FileSizeCap& operator=(const FileSizeCap&) = delete;
+};
+
+struct DocumentStore {
+  const char* name;
+  const char* file;
+  void (*add)(engine::Node& root);
+  void (*put)(const std::string& value);
+  void (*save)();
+  std::string (*get)();
+};
+
+const DocumentStore kDocumentStores[] = {
+    {"category document", "saveData.txt", [](engine::Node& root) { root.Add<SaveData>(); },
+     [](const std::string& v) { SaveData::setString("cargo", v, "load"); }, [] { SaveData::current->SaveNow(); },
+     [] { return SaveData::getString("cargo", "load"); }},
+    {"JSON store", "saveFile.txt", [](engine::Node& root) { root.Add<DataSaveJson>(); },
+     [](const std::string& v) { DataSaveJson::current->SetString("load", v); }, [] { DataSaveJson::current->SaveData(); },
+     [] { return DataSaveJson::current->GetString("load").value_or("<none>"); }},
+};
+
+enum class Cut { DiskFullAtOnce, DiskFullMidway, FileSizeCapMidway, KilledMidway };
+
+TEST(DocumentStores, ASaveThatFailsOrIsKilledHalfwayLeavesTheOldFileWhole) {
+  struct Case {
+    const char* what;
+    Cut cut;
+  };
+  const Case cases[] = {
+      {"no room on the disk", Cut::DiskFullAtOnce},
+      {"the disk fills up halfway", Cut::DiskFullMidway},
+      {"a file size limit halfway", Cut::FileSizeCapMidway},
+      {"the game is killed halfway", Cut::KilledMidway},
+  };
+  // Far larger than the room left, so that every cut falls inside the file.
+  const std::string before(20000, 'o'), after(20000, 'n');
+  constexpr size_t kRoom = 4096;
+  for (const DocumentStore& store : kDocumentStores) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(store.name) + ", " + c.what);
+      SaveTestFolder folder;
+      auto app = std::make_unique<testing_support::TestApp>([&](engine::Node& root) { store.add(root); });
+      store.put(before);
+      store.save();
+      const std::optional<std::string> old = engine::ReadFile(folder / store.file);
+      ASSERT_TRUE(old && old->size() > 2 * kRoom);
+      store.put(after);
+      switch (c.cut) {
+        case Cut::DiskFullAtOnce:
+        case Cut::DiskFullMidway: {
+          disk_fault::Full full(c.cut == Cut::DiskFullAtOnce ? 0 : kRoom);
+          store.save();
+          break;
+        }
+        case Cut::FileSizeCapMidway: {
+          auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+          {
+            FileSizeCap cap(kRoom);
+            store.save();
+          }
+          ::signal(SIGXFSZ, previous);
+          break;
+        }
+        case Cut::KilledMidway: {
+          pid_t child = ::fork();
+          if (child == 0) {
+            ::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+            FileSizeCap cap(kRoom);
+            store.save();
+            ::_exit(0);
+          }
+          int status = 0;
+          ASSERT_EQ(::waitpid(child, &status, 0), child);
+          ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not cut off: status " << status;
+          break;
+        }
+      }
+      const std::optional<std::string> now = engine::ReadFile(folder / store.file);
+      EXPECT_TRUE(now == old) << "the old file is not whole: " << (now ? std::to_string(now->size()) + " bytes" : "missing") << " of "
+                              << old->size();
+      if (c.cut != Cut::KilledMidway) {
+        EXPECT_EQ(store.get(), after) << "memory keeps the progress";
+        EXPECT_EQ(folder.FilesWith(".tmp").size(), 0u) << "a failed write leaves nothing behind";
+      }
+      // The next run reads the old document.
+      app.reset();
+      engine::Platform::Get().SetDocumentFolder(folder.dir);
+      app = std::make_unique<testing_support::TestApp>([&](engine::Node& root) { store.add(root); });
+      EXPECT_EQ(store.get(), before);
+      app.reset();
+    }
+  }
 }
 
 }  // namespace

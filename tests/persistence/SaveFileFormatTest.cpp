@@ -173,4 +173,80 @@ TEST(SaveFileFormat, OuterLayersReportTheirOwnFaults) {
   EXPECT_THROW(SaveFileFormat::DecodeFile(file, "short"), AES::BadKey);
 }
 
+// Bytes as "d1 00 80".
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string s;
+  for (unsigned char b : bytes) {
+    if (!s.empty()) s += ' ';
+    s += kDigits[b >> 4];
+    s += kDigits[b & 15];
+  }
+  return s;
+}
+
+// The bytes that stand for one value: the payload of a record holding only `value` under "k"
+// in `member`, less what surrounds it (the same as around a zero, which takes one byte).
+std::string ValueBytes(std::string_view member, const BinaryData& value, const BinaryData& zero) {
+  const std::string payload = SaveFileFormat::EncodePayload(value);
+  const std::string before = std::string(1, static_cast<char>(0xa0 | member.size())) + std::string(member) + "\x81\xa1k";
+  const size_t at = payload.find(before);
+  if (at == std::string::npos) return "<no value>";
+  const size_t start = at + before.size();
+  const size_t after = SaveFileFormat::EncodePayload(zero).size() - start - 1;
+  return payload.substr(start, payload.size() - after - start);
+}
+
+TEST(SaveFileFormat, EachIntegerTakesTheSmallestSignedFormThatHoldsIt) {
+  struct Case {
+    int64_t value;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {0, "00"},
+      {127, "7f"},  // the last positive fixint
+      {128, "d1 00 80"},
+      {255, "d1 00 ff"},
+      {256, "d1 01 00"},
+      {-1, "ff"},
+      {-32, "e0"},  // the last negative fixint
+      {-33, "d0 df"},
+      {-128, "d0 80"},  // the int 8 edge
+      {-129, "d1 ff 7f"},
+      {32767, "d1 7f ff"},  // the int 16 edges
+      {32768, "d2 00 00 80 00"},
+      {-32768, "d1 80 00"},
+      {-32769, "d2 ff ff 7f ff"},
+      {65535, "d2 00 00 ff ff"},
+      {65536, "d2 00 01 00 00"},
+      {INT32_MAX, "d2 7f ff ff ff"},  // the int 32 edges
+      {INT32_MIN, "d2 80 00 00 00"},
+      {INT32_MAX + int64_t{1}, "d3 00 00 00 00 80 00 00 00"},
+      {INT32_MIN - int64_t{1}, "d3 ff ff ff ff 7f ff ff ff"},
+      {INT64_MAX, "d3 7f ff ff ff ff ff ff ff"},
+      {INT64_MIN, "d3 80 00 00 00 00 00 00 00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const bool fits32 = c.value >= INT32_MIN && c.value <= INT32_MAX;
+    BinaryData asLong, zeroLong;
+    asLong._longVal["k"] = c.value;
+    zeroLong._longVal["k"] = 0;
+    EXPECT_EQ(Hex(ValueBytes("_longVal", asLong, zeroLong)), c.bytes);
+    auto back = SaveFileFormat::DecodePayload(SaveFileFormat::EncodePayload(asLong));
+    ASSERT_TRUE(back.ok()) << back.detail;
+    EXPECT_EQ(back.data._longVal["k"], c.value);
+    EXPECT_EQ(nlohmann::json::from_msgpack(SaveFileFormat::EncodePayload(asLong))["_longVal"]["k"].get<int64_t>(), c.value)
+        << "any MessagePack reader gets the same number";
+    if (!fits32) continue;
+    BinaryData asInt, zeroInt;
+    asInt._intVal["k"] = static_cast<int32_t>(c.value);
+    zeroInt._intVal["k"] = 0;
+    EXPECT_EQ(Hex(ValueBytes("_intVal", asInt, zeroInt)), c.bytes);
+    back = SaveFileFormat::DecodePayload(SaveFileFormat::EncodePayload(asInt));
+    ASSERT_TRUE(back.ok()) << back.detail;
+    EXPECT_EQ(back.data._intVal["k"], c.value);
+  }
+}
+
 }  // namespace
