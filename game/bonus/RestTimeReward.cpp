@@ -121,8 +121,7 @@ engine::Routine RestTimeReward::Waiting() {
 }
 
 void RestTimeReward::CheckRestTime() {
-  // An offer still open keeps its figures: a check on resume must not replace them.
-  if (!GamePauseTime || NowThisPanelShow) return;
+  if (!GamePauseTime) return;
   int level = LvData::current ? LvData::current->level() : 0;
   const std::optional<int32_t> server = Now32();
   if (!server || level < kMinLevel) return;

@@ -211,6 +211,7 @@ TEST(RestTimeReward, LaunchesWithoutTheServerKeepTheLastLeavingTimeTheServerGave
     g.Relaunch();
     auto rest = g.Rest();
     // Measured from the last leaving the server gave: the whole time since, launches included.
+    ASSERT_TRUE(rest.contains("away")) << rest.dump();
     EXPECT_NEAR(rest["away"].get<int64_t>(), Stamp(g) - left, 1);
     EXPECT_LT(rest["counted"].get<int64_t>(), 7200) << "never the full cap";
     if (c.closedAfter == 0) {
@@ -282,6 +283,7 @@ TEST(RestTimeReward, AnOfferOpenWhenTheGameGoesAwayIsPaidOnceWhateverFollows) {
       {"back from a pause, 3 fairystone, quit", then({"tap restTime/box/fairystone", "quit"}), 3, 2},
       {"back from a pause, quit", then({"quit"}), 1, 5},
       {"the back key, then quit", {"key back", "quit"}, 1, 5},
+      {"the back key, then the game dies without a pause after a periodic save", {"key back", "advance 11", "kill"}, 1, 5},
       {"the advert, then pause, and the phone ends the game", {"tap restTime/box/ad", "pause", "kill"}, 3, 5},
   };
   for (const Case& c : cases) {
@@ -298,8 +300,8 @@ TEST(RestTimeReward, AnOfferOpenWhenTheGameGoesAwayIsPaidOnceWhateverFollows) {
     EXPECT_FALSE(s["restTime"]["open"]);
     EXPECT_EQ(s["restTime"]["offers"], 0);
     const BigInt extra = g.GoldValue() - before - reward * BigInt(c.times);
-    EXPECT_GE(extra, BigInt(0)) << "what was owed is there";
-    EXPECT_LT(extra, Away::PerSecond() * BigInt(60)) << "and no more than the drills dug meanwhile";
+    EXPECT_TRUE(extra >= BigInt(0)) << "what was owed is there, short by " << (-extra).ToString();
+    EXPECT_TRUE(extra < Away::PerSecond() * BigInt(60)) << "no more than the drills dug meanwhile, not " << extra.ToString();
     EXPECT_EQ(s["currency"]["fairystone"], c.fairystoneAfter);
     EXPECT_EQ(g.ShownGold(), NumberFormat::ToMString(g.Gold()));
   }

@@ -167,7 +167,10 @@ TEST(UFORewardControl, AStoredFiveFoldEndIsTrustedOnlyAsFarAsOneClaimReaches) {
     g.UntilStarted();
     auto s = g.State()["ufoReward"];
     EXPECT_EQ(s["fiveTimes"], c.left > 0);
-    if (c.left > 0) EXPECT_NEAR(s["secondsLeft"].get<int>(), c.left, 1);
+    if (c.left == 0) continue;
+    EXPECT_NEAR(s["secondsLeft"].get<int>(), c.left, 1);
+    g.Do("advance " + std::to_string(c.left + 1));
+    EXPECT_FALSE(g.State()["ufoReward"]["fiveTimes"]) << "no longer than what is left";
   }
 }
 
