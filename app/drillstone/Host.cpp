@@ -65,6 +65,10 @@ void HeadlessHost::Start() {
 void HeadlessHost::Stop() {
   if (!app_) return;
   app_->Quit();
+  Kill();
+}
+
+void HeadlessHost::Kill() {
   app_.reset();
   audio_.reset();
 }

@@ -25,6 +25,8 @@ class HeadlessHost {
   void Start();
   // Sends the quit signal and ends the game.
   void Stop();
+  // Ends the game without the quit signal, as a phone's system ends a game in the background.
+  void Kill();
   bool running() const { return app_ != nullptr; }
   // One frame of `dt` seconds: the network wait, the clocks, the frame.
   void Step(double dt);

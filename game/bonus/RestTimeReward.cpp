@@ -44,13 +44,19 @@ std::optional<int> RestTimeReward::Cap() const {
   return defaultCap_;
 }
 
-int32_t RestTimeReward::Now32() {
-  // The low 32 bits of the server stamp; −1 while no server time came in this launch.
+std::optional<int32_t> RestTimeReward::Now32() {
   int64_t v = TimeStamp::value();
+  if (TimeStamp::timeStampReady() != GetTimeStampResult::Success || v < 0) return std::nullopt;
   auto low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-  if (v >= 0 && low == 0) return 1;    // 0 means "never recorded"
-  if (v >= 0 && low == -1) return -2;  // −1 means "no server time then"
+  if (low == 0) return 1;    // 0 means "never recorded"
+  if (low == -1) return -2;  // −1 means "no server time then"
   return low;
+}
+
+void RestTimeReward::RecordLeaving() {
+  // Without a server time the stored one of an earlier launch stays: the next reward measures
+  // from the last moment known for sure, never from nothing.
+  if (std::optional<int32_t> now = Now32()) GamePauseTime->val(*now);
 }
 
 void RestTimeReward::SetTexts() {
@@ -117,18 +123,21 @@ engine::Routine RestTimeReward::Waiting() {
 void RestTimeReward::CheckRestTime() {
   if (!GamePauseTime) return;
   int level = LvData::current ? LvData::current->level() : 0;
-  if (TimeStamp::timeStampReady() != GetTimeStampResult::Success || level < kMinLevel) return;
+  const std::optional<int32_t> server = Now32();
+  if (!server || level < kMinLevel) return;
   const int32_t pause = GamePauseTime->val();
   if (pause == 0) return;
-  const int32_t now = Now32();
-  Check c;
-  int64_t d;
+  const int32_t now = *server;
   if (pause == -1) {
-    d = static_cast<int64_t>(static_cast<uint32_t>(now)) + 1;  // left without a server time: the full cap
-  } else {
-    d = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(pause));
-    c.away = d;
+    // An older build stored this for a launch without a server time: how long the player was
+    // away is not known, and an unknown absence pays nothing. From now on the time is known.
+    engine::log::Info("restTimeSec : unknown, the last leaving had no server time");
+    GamePauseTime->val(now);
+    return;
   }
+  Check c;
+  const int64_t d = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(pause));
+  c.away = d;
   engine::log::Info("restTimeSec : {0}", d);
   if (d < -kLeadTolerance) {
     stored_range::Warn(GamePauseTime->key(), pause, now);
@@ -156,16 +165,23 @@ void RestTimeReward::CheckRestTime() {
   SetTexts();
   SetAdLook(ADControlDummy::AdAvailable());
   adShow = false;
+  paid_ = BigInt(0);
   ShowUIDrillDown([this] { SendReward(); });
   pauseTimeSave = false;
 }
 
-void RestTimeReward::SendReward() {
+void RestTimeReward::PayUpTo(const BigInt& due) {
   CurrencyData* purse = CurrencyData::current;
-  if (!purse || !purse->Gold) return;
-  BigInt paid = adShow ? rewardValue.val() * BigInt(kClaimMultiply) : rewardValue.val();
-  purse->Gold->AddValue(paid);
-  lastPaid_ = paid.ToString();
+  if (!purse || !purse->Gold || !(paid_ < due)) return;
+  purse->Gold->AddValue(due - paid_);
+  paid_ = due;
+}
+
+void RestTimeReward::SendReward() {
+  PayUpTo(adShow ? rewardValue.val() * BigInt(kClaimMultiply) : rewardValue.val());
+  // The absence is paid up to now: a game ended later without a pause or quit (a crash after
+  // a periodic save) must not pay it again from the old time.
+  RecordLeaving();
 }
 
 void RestTimeReward::AdShowBtnClicked() {
@@ -190,7 +206,10 @@ void RestTimeReward::FairystoneBtnClicked() {
 void RestTimeReward::OnApplicationPause(bool pause) {
   if (!made_) return;
   if (pause) {
-    GamePauseTime->val(Now32());
+    // A paused game may be ended without a quit: the plain reward goes into the save made
+    // now, and the panel stays for the rest of a multiplied claim after a resume.
+    if (NowThisPanelShow) PayUpTo(rewardValue.val());
+    RecordLeaving();
     pauseTimeSave = true;
   } else {
     pauseTimeSave = false;
@@ -199,14 +218,17 @@ void RestTimeReward::OnApplicationPause(bool pause) {
 }
 
 void RestTimeReward::OnApplicationQuit() {
-  if (made_ && !pauseTimeSave) GamePauseTime->val(Now32());
+  if (!made_) return;
+  // Quitting with the panel open takes the plain reward, as the back key would.
+  if (NowThisPanelShow) PayUpTo(rewardValue.val());
+  if (!pauseTimeSave) RecordLeaving();
 }
 
 nlohmann::json RestTimeReward::StateJson() const {
   nlohmann::json out = {{"pauseTime", GamePauseTime ? nlohmann::json(GamePauseTime->val()) : nlohmann::json()},
                         {"open", NowThisPanelShow},
                         {"reward", rewardValue.val().ToString()},
-                        {"lastPaid", lastPaid_},
+                        {"lastPaid", paid_ == BigInt(0) ? std::string() : paid_.ToString()},  // the last offer's payments in all
                         {"offers", offers_},
                         {"waiting", waiting_ != 0}};
   if (last_) {

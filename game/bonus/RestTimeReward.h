@@ -8,6 +8,11 @@
 //
 // The absence is the difference of the two low-32-bit stamps taken modulo 2^32, so it stays
 // right across 2038-01-19 (for absences under 68 years) without a wider stored value.
+//
+// Only a server time is trusted: a launch that never got one leaves the stored time of the
+// last launch that did, so the next reward measures from there. An offer is never lost: a
+// pause with the panel open pays the plain reward ahead (a phone may end a paused game without
+// a word), a quit pays it as the back key would, and the claim then pays only what is left.
 #include "engine/core/Current.h"
 #include "ui/UIPanelBack.h"
 #include "values/SecureBigInt.h"
@@ -35,7 +40,8 @@ class RestTimeReward : public UIPanelBack, public engine::Current<RestTimeReward
 
   RestTimeReward();
 
-  std::optional<VxInt> GamePauseTime;  // "restTimepauseTime": 0 never recorded, −1 no server time then
+  // "restTimepauseTime": 0 never recorded; −1 (older builds) left without a server time.
+  std::optional<VxInt> GamePauseTime;
   SecureBigInt rewardValue{"reward"};
   bool adShow = false;
   bool pauseTimeSave = false;
@@ -73,16 +79,21 @@ class RestTimeReward : public UIPanelBack, public engine::Current<RestTimeReward
     int cap = 0;
   };
   std::optional<int> Cap() const;
-  static int32_t Now32();
+  // The low 32 bits of the server's now, or nothing while this launch has no server time.
+  static std::optional<int32_t> Now32();
+  // Stores the server's now as the time the player left, when this launch has one.
+  void RecordLeaving();
   void StartWaiting();
   engine::Routine Waiting();
   void SendReward();
+  // Pays what the open offer owes up to `due` in all, less what it paid already.
+  void PayUpTo(const BigInt& due);
   void SetAdLook(bool online);
 
   int defaultCap_ = 0;
   bool made_ = false;
   std::optional<Check> last_;
-  std::string lastPaid_;
+  BigInt paid_{0};  // what the current offer has paid so far
   int offers_ = 0;
   engine::Scheduler::Id waiting_ = 0;
   engine::Subscription online_;

@@ -13,8 +13,13 @@
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
+#include "startup/GameTimer.h"
 #include "text/TextUnit.h"
 #include "ui/VxLabel.h"
+#include "values/StoredRange.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace tw = engine::tweens;
 
@@ -36,6 +41,26 @@ SecureInt& UFORewardControl::holder() const {
 }
 
 bool UFORewardControl::nowFiveTimes() const { return holder().val() != 0; }
+
+VxSecureInt& UFORewardControl::endTime() {
+  if (!FiveTimesEndTime) FiveTimesEndTime.emplace(category, "endTime");
+  return *FiveTimesEndTime;
+}
+
+int UFORewardControl::LeftSeconds() {
+  int64_t left = int64_t{endTime().val()} - GameTimer::TimeStamp();
+  return static_cast<int>(std::clamp<int64_t>(left, 0, kFiveTimesSeconds));
+}
+
+void UFORewardControl::MakeData() {
+  VxSecureInt& end = endTime();
+  const int32_t now = GameTimer::TimeStamp();
+  // An end further away than one claim reaches (a clock set back, an edited save) would give
+  // more than was paid for: it is held to one claim from now. Saves from before it load as 0.
+  int64_t most = std::min<int64_t>(int64_t{now} + kFiveTimesSeconds, INT32_MAX);
+  stored_range::Hold(end, 0, static_cast<int32_t>(std::max<int64_t>(most, 0)));
+  if (now < end.val()) RunFiveTimes();
+}
 
 void UFORewardControl::Start() {
   if (ADControlDummy* ad = ADControlDummy::current) reachability_ = ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
@@ -90,24 +115,29 @@ void UFORewardControl::RewardBtnAction() {
     if (MergeControl::current) MergeControl::current->NewMultiMergeObject(DrillRewardLevel(), kDrillCount);
     AudioSourcePool::AudioPlay(SfxEffect::drillGift);
   } else if (!nowFiveTimes()) {  // five-fold earnings never overlap or extend
-    // The shimmer stands still: fading it would redraw the field's edges, and all under them,
-    // every frame for a minute.
-    if (GoldGetEffect) GoldGetEffect->SetActive(true);
-    if (FiveTimeLabelObject) FiveTimeLabelObject->SetActive(true);
-    holder().val(1);
-    if (DrillContainer::current) DrillContainer::current->EarningChanged();
-    fiveTimeLeftSec = kFiveTimesSeconds;
-    if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText(std::to_string(fiveTimeLeftSec));
-    countDown_ = StartRoutine(CountDown());
+    endTime().val(GameTimer::TimeStamp() + kFiveTimesSeconds);
+    RunFiveTimes();
     AudioSourcePool::AudioPlay(SfxEffect::fiveTimes);
   }
   HideUIForBackAction();
 }
 
+void UFORewardControl::RunFiveTimes() {
+  // The shimmer stands still: fading it would redraw the field's edges, and all under them,
+  // every frame for a minute.
+  if (GoldGetEffect) GoldGetEffect->SetActive(true);
+  if (FiveTimeLabelObject) FiveTimeLabelObject->SetActive(true);
+  holder().val(1);
+  if (DrillContainer::current) DrillContainer::current->EarningChanged();
+  fiveTimeLeftSec = LeftSeconds();
+  if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText(std::to_string(fiveTimeLeftSec));
+  if (countDown_ == 0) countDown_ = StartRoutine(CountDown());
+}
+
 engine::Routine UFORewardControl::CountDown() {
   while (fiveTimeLeftSec > 0) {
     co_await engine::WaitForSeconds(1);
-    --fiveTimeLeftSec;
+    fiveTimeLeftSec = LeftSeconds();
     if (FiveTimeTransform) {
       if (!FiveTimeSeq.core()) {
         auto s = engine::Sequence::Make();

@@ -3,16 +3,21 @@
 // or four boxed drills of the highest drill's upper box level. While five-fold earnings run,
 // the panel offers only the drills, so five-fold earnings never overlap. This panel owns the
 // five-fold state the earning reads, its countdown label and pulse, and the gold effect.
+//
+// Five-fold earnings are paid for, so they end at a saved second of the game clock, as double
+// speed does: a restart resumes what is left (and they run down while the game is closed).
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "engine/core/Tween.h"
 #include "ui/UIPanelBack.h"
 #include "values/SecureInt.h"
+#include "values/VxSecureInt.h"
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -29,8 +34,12 @@ class UFORewardControl : public UIPanelBack, public engine::Current<UFORewardCon
   static constexpr int kDrillCount = 4;
   static constexpr int kFairystonePrice = 3;
 
+  static constexpr std::string_view category = "fiveTimes";
+
   UFORewardControl();
 
+  // "fiveTimesendTime": the game-clock second at which five-fold earnings end; 0 none yet.
+  std::optional<VxSecureInt> FiveTimesEndTime;
   RewardType _reward = RewardType::fiveTimes;
   int fiveTimeLeftSec = 0;
   engine::Image* RewardImage = nullptr;
@@ -47,6 +56,8 @@ class UFORewardControl : public UIPanelBack, public engine::Current<UFORewardCon
   std::vector<engine::Image*> AdImages;
 
   bool nowFiveTimes() const;
+  // Reads the saved end and, when it lies ahead, runs five-fold earnings for what is left.
+  void MakeData();
   void Show();
   void AdShowBtnClicked();
   void FairystoneBtnClicked();
@@ -58,6 +69,11 @@ class UFORewardControl : public UIPanelBack, public engine::Current<UFORewardCon
   SecureInt& holder() const;
   void hideEvent();
   void RewardBtnAction();
+  VxSecureInt& endTime();
+  // Seconds to the saved end on the game clock, 0 once it has passed.
+  int LeftSeconds();
+  // Five-fold earnings on, with their effect, seconds and countdown, until the saved end.
+  void RunFiveTimes();
   engine::Routine CountDown();
   void SetAdLook(bool online);
   // "ufofivetimes": 1 while five-fold earnings run; made on first read.

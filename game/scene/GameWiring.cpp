@@ -53,6 +53,7 @@ void WireStartup(MainController& controller) {
       {"DrillData", [] { DrillData::current->MakeData(); }},
       {"DrillStoreData", [] { DrillStoreData::current->MakeData(); }},
       {"DoubleSpeedControl", [] { DoubleSpeedControl::current->MakeData(); }},
+      {"UFORewardControl", [] { UFORewardControl::current->MakeData(); }},
       {"LvData", [] { LvData::current->MakeData(); }},
       {"RestTimeReward", [] { RestTimeReward::current->MakeData(); }},
       {"FreeDrillControl", [] { FreeDrillControl::current->MakeData(); }},

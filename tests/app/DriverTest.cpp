@@ -54,7 +54,7 @@ TEST(HeadlessDriver, ReachesTheGameSceneAndWritesAScreenshot) {
 TEST(HeadlessDriver, BadCommandsAreReportedNotRun) {
   Driven d("errors");
   const char* bad[] = {"jump", "advance", "advance -1", "advance 1 0", "frames x", "tap", "tap no/such/node", "drag 1,1", "drag 1,1 2,2 0", "drag 1,1 2,2 1.5", "drag 1,1 2,2 121", "key front",
-                       "state now"};
+                       "state now", "kill now"};
   for (const char* line : bad) {
     d.err.str("");
     EXPECT_FALSE(d.driver.Execute(line)) << line;

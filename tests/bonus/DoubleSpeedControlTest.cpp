@@ -2,8 +2,10 @@
 // time that runs down while the game is closed, and the countdown on the button.
 #include "support/GameSteps.h"
 
+#include "text/NumberFormat.h"
 #include "text/TextUnit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -85,6 +87,49 @@ TEST(DoubleSpeedControl, TheBonusRunsDownWhileTheGameIsClosed) {
       EXPECT_EQ(s["leftTime"], 0);
       EXPECT_EQ(s["buttonLabel"], Caption());
     }
+  }
+}
+
+TEST(DoubleSpeedControl, ABonusRestoredAtStartCountsDownAndEndsOnTime) {
+  GameSteps g("speed-restored");
+  OpenPanel(g);
+  g.JustAfterClockTick();
+  g.Do("tap doubleSpeedPanel/box/ad");
+  const int end = Speed(g)["endTime"];
+  g.Do("quit");
+  g.Do("advance 100");
+  g.Do("restart");
+  g.UntilStarted();
+  ASSERT_TRUE(Speed(g)["active"]);
+  g.Do("advance 10");
+  auto s = Speed(g);
+  const int left = s["leftTime"];
+  EXPECT_EQ(left, end - Clock(g));
+  EXPECT_TRUE(s["countingDown"]);
+  // The button follows the clock, a step of the countdown at most behind it.
+  EXPECT_TRUE(s["buttonLabel"] == NumberFormat::getSecStringTimerType(left) || s["buttonLabel"] == NumberFormat::getSecStringTimerType(left + 1)) << s.dump();
+  g.Do("advance " + std::to_string(left - 1) + " 10");
+  EXPECT_TRUE(Speed(g)["active"]);
+  g.Do("advance 2 10");
+  s = Speed(g);
+  EXPECT_FALSE(s["active"]) << "the restored bonus ends at its end";
+  EXPECT_FALSE(s["countingDown"]);
+  EXPECT_EQ(s["buttonLabel"], Caption());
+}
+
+TEST(DoubleSpeedControl, AStoredEndIsKeptThroughTheStartUp) {
+  // Up to the most that grants give at once (thirteen: 1,950 s).
+  for (int left : {1, 150, 1950}) {
+    SCOPED_TRACE(left);
+    GameSteps g("speed-kept");
+    g.SetDoubleSpeedLeft(left);
+    const json stored = Speed(g)["endTime"];
+    g.Do("quit");
+    g.Do("restart");
+    g.UntilStarted();
+    auto s = Speed(g);
+    EXPECT_EQ(s["endTime"], stored);
+    EXPECT_EQ(s["leftTime"], std::max(0, stored.get<int>() - Clock(g)));
   }
 }
 

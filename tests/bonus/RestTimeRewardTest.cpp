@@ -25,6 +25,14 @@ struct Away : GameSteps {
   static BigInt PerSecond() { return Earning(3) * BigInt(2); }
   nlohmann::json Rest() { return State()["restTime"]; }
   BigInt Reward() { return *BigInt::Parse(Rest()["reward"].get<std::string>()); }
+  // A launch: plays until the offline reward has looked at the time away (once the working
+  // drills are back, their starts staggered).
+  void Relaunch() {
+    Do("restart");
+    UntilStarted();
+    for (int i = 0; i < 30 && Rest()["waiting"]; ++i) Do("advance 0.1");
+    ASSERT_FALSE(Rest()["waiting"]);
+  }
 };
 
 TEST(RestTimeReward, TimePassingWhileTheGameIsClosedIsPaidAtHalfTheShownEarningPerSecond) {
@@ -159,30 +167,143 @@ TEST(RestTimeReward, AnAbsenceAcrossTheEndOfSigned32BitTimeIsMeasuredRight) {
   EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(1800));
 }
 
-TEST(RestTimeReward, ALaunchWithoutServerTimeLeavesTheFullCapForTheNext) {
-  // The next launch's server time before and after the end of signed 32-bit time.
-  for (const char* next : {"", "server freeze 2147490000"}) {
-    SCOPED_TRACE(next);
+// The server's clock as the game reads it, and the time that launch got when it started.
+int64_t Stamp(GameSteps& g) { return g.State()["timeStamp"]["value"]; }
+
+// A launch that never hears the server: it starts, the request fails, the player closes the
+// server-error pop-up and plays a few seconds; then it ends by `leaving` ("quit", or "pause"
+// and the phone ends the paused game). Gives the leaving time stored when it started.
+nlohmann::json LaunchWithoutServer(Away& g, const std::string& leaving) {
+  g.Do("restart");
+  g.UntilStarted();
+  const nlohmann::json stored = g.State()["restTime"]["pauseTime"];
+  for (int i = 0; i < 60 && g.State()["timeStamp"]["ready"] != "Fail"; ++i) g.Do("advance 0.1");
+  EXPECT_EQ(g.State()["timeStamp"]["ready"], "Fail");
+  g.Do("key back");  // the server-error pop-up
+  g.Do("advance 2");
+  if (leaving == "pause") {
+    g.Do("pause");
+    g.Do("kill");
+  } else {
+    g.Do(leaving);
+  }
+  return stored;
+}
+
+TEST(RestTimeReward, LaunchesWithoutTheServerKeepTheLastLeavingTimeTheServerGave) {
+  struct Case {
+    const char* what;
+    int64_t closedAfter;  // seconds closed after the launches without a server
+  };
+  const Case cases[] = {
+      {"three short launches, then back at once: seconds away, nothing offered", 0},
+      {"three short launches, then an hour closed", 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Away g("rest-no-server", 3, {"Headless.networkWait=0.05"});
-    g.Do("server stall");
+    const int64_t left = Stamp(g);
     g.Do("quit");
-    g.Do("restart");
-    g.UntilStarted();
-    g.Do("advance 6");  // the time stamp times out
-    EXPECT_EQ(g.State()["timeStamp"]["ready"], "Fail");
-    EXPECT_EQ(g.State()["timeStamp"]["value"], -1);
-    g.Do("key back");  // the server-error pop-up
-    g.Do("quit");      // leaves without a server time: the pause time stored is -1
+    g.Do("server down");
+    for (const char* leaving : {"quit", "pause", "quit"}) EXPECT_EQ(LaunchWithoutServer(g, leaving), left) << "before a launch left by " << leaving;
     g.Do("server up");
-    if (*next) g.Do(next);
-    g.Do("restart");
-    g.UntilStarted();
-    g.Do("advance 0.5");
+    g.Do("advance " + std::to_string(c.closedAfter));
+    g.Relaunch();
     auto rest = g.Rest();
+    // Measured from the last leaving the server gave: the whole time since, launches included.
+    ASSERT_TRUE(rest.contains("away")) << rest.dump();
+    EXPECT_NEAR(rest["away"].get<int64_t>(), Stamp(g) - left, 1);
+    EXPECT_LT(rest["counted"].get<int64_t>(), 7200) << "never the full cap";
+    if (c.closedAfter == 0) {
+      EXPECT_FALSE(rest["open"]);
+      EXPECT_EQ(rest["offers"], 0);
+      continue;
+    }
     ASSERT_TRUE(rest["open"]);
-    EXPECT_EQ(rest["counted"], 7200);
-    EXPECT_FALSE(rest.contains("awayText")) << "how long is not known";
-    EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(3600));
+    const int64_t away = rest["away"];
+    EXPECT_GE(away, 3600);
+    EXPECT_EQ(rest["awayText"], "You were away for " + NumberFormat::secToStringLong(away) + ".");
+    EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(static_cast<int64_t>(static_cast<float>(away) * 0.5f)));
+  }
+}
+
+TEST(RestTimeReward, ALeavingAnOlderBuildStoredWithoutServerTimePaysNothingAndTheNextCounts) {
+  Away g("rest-old-unknown", 3, {"Headless.networkWait=0.05"});
+  g.Do("quit");
+  g.Do("server down");
+  g.Do("restart");
+  g.UntilStarted();
+  g.WriteStoredInt("restTimepauseTime", -1);  // what an older build stored for a launch like this
+  g.Do("quit");
+  g.Do("server up");
+  g.Do("advance 3600");
+  g.Relaunch();
+  auto rest = g.Rest();
+  EXPECT_FALSE(rest["open"]) << "how long the player was away is not known";
+  EXPECT_EQ(rest["offers"], 0);
+  g.QuitAndComeBackAfter(3600);
+  EXPECT_EQ(g.Rest()["counted"], 3600) << "the leaving of the launch that knew the time counts";
+}
+
+TEST(RestTimeReward, APausedGameEndedWithoutAQuitMeasuresTheAbsenceFromThePause) {
+  Away g("rest-killed");
+  g.Do("advance 20");
+  const int64_t atPause = Stamp(g);
+  g.Do("pause");
+  g.Do("kill");  // the phone ends the paused game: no quit
+  g.Do("server freeze " + std::to_string(atPause + 3600));
+  g.Relaunch();
+  auto rest = g.Rest();
+  ASSERT_TRUE(rest["open"]);
+  EXPECT_EQ(rest["away"], 3600);
+  EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(1800));
+}
+
+// However the game goes away while the panel is open, the offer is paid, and only once: the
+// gold after the next launch holds what was owed, as the top bar shows.
+TEST(RestTimeReward, AnOfferOpenWhenTheGameGoesAwayIsPaidOnceWhateverFollows) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;  // with the panel open; the last one ends the game
+    int times;                        // rewards paid in all
+    int fairystoneAfter;
+  };
+  const std::vector<std::string> away = {"pause", "advance 30", "resume", "advance 0.5"};
+  auto then = [&away](std::vector<std::string> more) {
+    std::vector<std::string> all = away;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"quit", {"quit"}, 1, 5},
+      {"pause, and the phone ends the game", {"pause", "kill"}, 1, 5},
+      {"pause twice, and the phone ends the game", then({"pause", "kill"}), 1, 5},
+      {"back from a pause, the back key, quit", then({"key back", "quit"}), 1, 5},
+      {"back from a pause, the advert, quit", then({"tap restTime/box/ad", "quit"}), 3, 5},
+      {"back from a pause, 3 fairystone, quit", then({"tap restTime/box/fairystone", "quit"}), 3, 2},
+      {"back from a pause, quit", then({"quit"}), 1, 5},
+      {"the back key, then quit", {"key back", "quit"}, 1, 5},
+      {"the back key, then the game dies without a pause after a periodic save", {"key back", "advance 11", "kill"}, 1, 5},
+      {"the advert, then pause, and the phone ends the game", {"tap restTime/box/ad", "pause", "kill"}, 3, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Away g("rest-leave-open");
+    g.QuitAndComeBackAfter(3600);
+    ASSERT_TRUE(g.Rest()["open"]);
+    const BigInt reward = g.Reward();
+    g.SetFairystone(5);
+    const BigInt before = g.GoldValue();
+    for (const auto& step : c.steps) g.Do(step);
+    g.Relaunch();  // the server's clock still stands: no new absence to pay
+    auto s = g.State();
+    EXPECT_FALSE(s["restTime"]["open"]);
+    EXPECT_EQ(s["restTime"]["offers"], 0);
+    const BigInt extra = g.GoldValue() - before - reward * BigInt(c.times);
+    EXPECT_TRUE(extra >= BigInt(0)) << "what was owed is there, short by " << (-extra).ToString();
+    EXPECT_TRUE(extra < Away::PerSecond() * BigInt(60)) << "no more than the drills dug meanwhile, not " << extra.ToString();
+    EXPECT_EQ(s["currency"]["fairystone"], c.fairystoneAfter);
+    EXPECT_EQ(g.ShownGold(), NumberFormat::ToMString(g.Gold()));
   }
 }
 

@@ -4,6 +4,10 @@
 
 #include "text/TextUnit.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using nlohmann::json;
@@ -80,6 +84,94 @@ TEST(UFORewardControl, ClosingThePanelOrLackingFairystoneOrNetworkGrantsNothing)
   EXPECT_FALSE(s["ufoReward"]["open"]);
   EXPECT_FALSE(Cell(s, 0).contains("level")) << "forfeited";
   EXPECT_FALSE(s["ufo"]["nextShowIn"].is_null());
+}
+
+// Five-fold earnings claimed and played for a while (two level-3 drills at work).
+struct FiveFold : GameSteps {
+  explicit FiveFold(const std::string& name) : GameSteps(name) {
+    PutWorkingDrills({3, 3});
+    plain = State()["field"]["goldPerSecond"];
+    SetFairystone(3);
+    AnswerDraws(0, UFORewardControl::kRewardTypes, {static_cast<int>(Reward::fiveTimes)});
+    OpenUfoReward();
+    JustAfterClockTick();
+    Do("tap ufoPanel/box/fairystone");
+  }
+  json plain;  // the gold per second shown without five-fold earnings
+};
+
+// Paid for, five-fold earnings go on after a restart to the end they had, with the multiplied
+// gold per second, the seconds left and the shimmer on screen again, and then end on time.
+TEST(UFORewardControl, FiveFoldEarningsGoOnAfterARestartToTheEndTheyHad) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> leave;
+  };
+  const Case cases[] = {
+      {"quit", {"quit"}},
+      {"pause, and the phone ends the game", {"pause", "kill"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiveFold g("ufo-five-fold-restart");
+    g.Do("advance 20");
+    auto before = g.State();
+    const int end = before["clock"]["gameTimer"].get<int>() + before["ufoReward"]["secondsLeft"].get<int>();
+    const json fiveFold = before["field"]["goldPerSecond"];
+    ASSERT_NE(fiveFold, g.plain);
+    for (const auto& step : c.leave) g.Do(step);
+    g.Do("advance 5");
+    g.Do("restart");
+    g.UntilStarted();
+    g.Do("advance 0.5");
+    auto s = g.State();
+    const int left = s["ufoReward"]["secondsLeft"];
+    EXPECT_TRUE(s["ufoReward"]["fiveTimes"]);
+    EXPECT_NEAR(left, end - s["clock"]["gameTimer"].get<int>(), 1) << "the same end";
+    EXPECT_EQ(s["ufoReward"]["label"], std::to_string(left));
+    EXPECT_TRUE(s["ufoReward"]["goldEffect"]);
+    EXPECT_EQ(s["field"]["goldPerSecond"], fiveFold);
+    g.OpenUfoReward();
+    EXPECT_EQ(g.State()["ufoReward"]["reward"], "fourDrills") << "no second five-fold over the first";
+    g.Do("tap ufoPanel/box/close");
+
+    g.Do("advance " + std::to_string(left + 1));
+    s = g.State();
+    EXPECT_FALSE(s["ufoReward"]["fiveTimes"]);
+    EXPECT_EQ(s["ufoReward"]["label"], "");
+    EXPECT_FALSE(s["ufoReward"]["goldEffect"]);
+    EXPECT_EQ(s["field"]["goldPerSecond"], g.plain);
+  }
+}
+
+TEST(UFORewardControl, AStoredFiveFoldEndIsTrustedOnlyAsFarAsOneClaimReaches) {
+  struct Case {
+    const char* what;
+    std::optional<int64_t> end;  // from the game clock's second at the quit; nothing: no key
+    int left;                    // seconds left after the restart; 0: off
+  };
+  const Case cases[] = {
+      {"a save from before five-fold earnings were kept", std::nullopt, 0},
+      {"an end that has passed", -100, 0},
+      {"an end an hour ahead", 3600, 60},
+      {"an end before 1970", -int64_t{1} << 31, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSteps g("ufo-five-fold-stored");
+    g.JustAfterClockTick();
+    const int64_t clock = g.State()["clock"]["gameTimer"];
+    if (c.end) g.WriteStoredInt("fiveTimesendTime", static_cast<int>(*c.end == (-int64_t{1} << 31) ? *c.end : clock + *c.end));
+    g.Do("quit");
+    g.Do("restart");
+    g.UntilStarted();
+    auto s = g.State()["ufoReward"];
+    EXPECT_EQ(s["fiveTimes"], c.left > 0);
+    if (c.left == 0) continue;
+    EXPECT_NEAR(s["secondsLeft"].get<int>(), c.left, 1);
+    g.Do("advance " + std::to_string(c.left + 1));
+    EXPECT_FALSE(g.State()["ufoReward"]["fiveTimes"]) << "no longer than what is left";
+  }
 }
 
 }  // namespace

@@ -100,6 +100,25 @@ TEST(FreeDrillControl, ClosedTenMinutesTheMissedBoxesComeTwoSecondsAfterTheStart
   EXPECT_EQ(Boxes(g.State()), 5) << "min(5 free cells, 600 div 30)";
 }
 
+TEST(FreeDrillControl, TheStoredLastAttemptIsKeptThroughTheStartUp) {
+  // Closed for less than a box's time: the start-up neither moves the stamp nor drops a box.
+  for (int closed : {0, 20}) {
+    SCOPED_TRACE(closed);
+    GameSteps g("free-box-kept");
+    FiveFreeCells(g);
+    g.FreeBoxTriedNow();
+    const json stored = g.State()["freeBox"]["getTime"];
+    g.Do("quit");
+    g.Do("advance " + std::to_string(closed));
+    g.Do("restart");
+    g.UntilStarted();
+    g.Do("advance 3");  // past the catch-up
+    auto s = g.State();
+    EXPECT_EQ(s["freeBox"]["getTime"], stored);
+    EXPECT_EQ(Boxes(s), 0);
+  }
+}
+
 TEST(FreeDrillControl, AboutOneBoxInFiveHoldsTheUpperLevelAndNoneALevelBetween) {
   // A fixed generator of our own, so the count is the same on every machine.
   uint32_t state = 12345;

@@ -23,6 +23,7 @@
 #include "drills/StageData.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "hud/MainUIControl.h"
 #include "persistence/DataSaveBinary.h"
 #include "shop/DrillBuyBtn.h"
 #include "shop/DrillBuyControl.h"
@@ -31,6 +32,7 @@
 #include "shop/FreeDrillControl.h"
 #include "startup/GameTimer.h"
 #include "ui/UIPanelControl.h"
+#include "ui/VxLabel.h"
 #include "values/UserBanControl.h"
 #include "values/BigInt.h"
 
@@ -244,6 +246,8 @@ struct GameSteps : ScenarioGame {
   // Exactly one tick of the game clock.
   void Tick() { Do("advance 1"); }
   std::string Gold() { return State()["currency"]["gold"]; }
+  // The gold as the top bar shows it.
+  std::string ShownGold() { return MainUIControl::current->GoldLabel->GetText(); }
   BigInt GoldValue() { return *BigInt::Parse(Gold()); }
 
   // ---- timed bonuses and free boxes
