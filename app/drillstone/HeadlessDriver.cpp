@@ -192,6 +192,12 @@ bool HeadlessDriver::Execute(const std::string& line) {
     host_.Stop();
     return true;
   }
+  if (cmd == "kill") {
+    if (w.size() != 1) return Fail("usage: kill");
+    if (!needRunning()) return false;
+    host_.Kill();
+    return true;
+  }
   if (cmd == "restart") {
     if (w.size() != 1) return Fail("usage: restart");
     host_.Start();

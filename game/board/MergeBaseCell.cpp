@@ -40,7 +40,9 @@ void MergeBaseCell::RemoveMergeObject() {
   if (!mergeObject) return;
   MergeObject* piece = mergeObject;
   if (MergeControl::current) piece->SetParent(MergeControl::current->mergeObjectParent);
-  piece->SetCellNum(-1);  // the record becomes empty
+  // The record becomes empty: no drill, so no gold box either.
+  if (piece->dataObject && piece->dataObject->goldBox.val()) piece->dataObject->goldBox.val(false);
+  piece->SetCellNum(-1);
   mergeObject = nullptr;
   if (MergeControl::current) MergeControl::current->CheckQueueAndMakeNewMergeObject();
 }
