@@ -121,6 +121,10 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
       f.lines.push_back(fmt::format("{0} = {1} (below drill record {2})", maxKey, highest, n));
       highest = std::clamp(lv, 1, FormulaData::DrillLvLimit);
     }
+    // A drill in its gold box cannot work: it comes back to the board in it.
+    if (Find(d._boolVal, Key(DrillData::category, "goldBox", number)).value_or(false) &&
+        Find(d._boolVal, Key(DrillData::category, "nowWork", number)).value_or(false))
+      f.lines.push_back(Key(DrillData::category, "nowWork", number) + " = true (in its gold box)");
     // A drill on a cell that is locked, missing or taken moves (the board's own repair).
     if (index >= cells || !taken.insert(index).second) f.lines.push_back(fmt::format("drill record {0} on cell {1}", n, index));
   }
