@@ -40,9 +40,7 @@ void MergeBaseCell::RemoveMergeObject() {
   if (!mergeObject) return;
   MergeObject* piece = mergeObject;
   if (MergeControl::current) piece->SetParent(MergeControl::current->mergeObjectParent);
-  // The record becomes empty: no drill, so no gold box either.
-  if (piece->dataObject && piece->dataObject->goldBox.val()) piece->dataObject->goldBox.val(false);
-  piece->SetCellNum(-1);
+  piece->SetCellNum(-1);  // the record becomes empty
   mergeObject = nullptr;
   if (MergeControl::current) MergeControl::current->CheckQueueAndMakeNewMergeObject();
 }

@@ -16,6 +16,7 @@ using testing_support::Cell;
 using testing_support::DrillsShown;
 using testing_support::GameSteps;
 using testing_support::SaveNow;
+using testing_support::StaleGoldBoxOnRecord;
 using testing_support::StoredNow;
 
 TEST(MergeControl, TrashSortAndTheQueue) {
@@ -197,6 +198,18 @@ TEST(MergeControl, AKilledGameComesBackWithEachDrillOnceWaitingOrOnTheBoard) {
   for (int c = 0; c < 4; ++c) EXPECT_EQ(Cell(s, c)["level"], Cell(before, c)["level"]) << "cell " << c;
   EXPECT_EQ(s["currency"]["fairystone"], before["currency"]["fairystone"]);
   EXPECT_EQ(s["board"]["queueBadge"]["count"], "2");
+}
+
+TEST(MergeControl, ANewDrillOnARecordNeverTakesOverAGoldBoxItDidNotGet) {
+  GameSteps g("record-gold");
+  StaleGoldBoxOnRecord(0);
+  g.PutDrills({2});
+  g.GrantBoxedDrills(1, 1);  // an ordinary box
+  EXPECT_EQ(StoredNow().goldBoxes, 0);
+  Restart(g, "quit");
+  auto s = g.State();
+  EXPECT_FALSE(Cell(s, 0)["goldBox"]);
+  EXPECT_FALSE(Cell(s, 1)["goldBox"]);
 }
 
 TEST(MergeControl, SortingKeepsEveryUnopenedGoldBoxWithItsDrill) {

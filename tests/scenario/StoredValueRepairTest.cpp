@@ -6,6 +6,7 @@
 #include "app/drillstone-save/SaveInspector.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "persistence/DataSaveBinary.h"
 #include "startup/GameTimer.h"
 
 #include <fstream>
@@ -132,6 +133,7 @@ TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
       {"gold-box-without-a-drill", 1, [](json& d) { d["_boolVal"]["drillgoldBox5"] = true; }, "drillgoldBox5",
        [](const json& s) {
          for (const auto& c : s["board"]["cells"]) EXPECT_FALSE(c.value("goldBox", false));
+         EXPECT_FALSE(DataSaveBinary::current->GetBool("drillgoldBox5")) << "repaired in the store";
        }},
       {"gold-box-at-work", 1, [](json& d) { d["_boolVal"]["drillgoldBox0"] = true; d["_boolVal"]["drillnowWork0"] = true; }, "drillnowWork0",
        [](const json& s) {

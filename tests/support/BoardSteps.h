@@ -35,6 +35,9 @@ inline StoredDrills StoredNow() {
   return d;
 }
 
+// Record n holds a gold box it has no drill for, as an earlier build could leave it.
+inline void StaleGoldBoxOnRecord(int n) { DrillData::current->dataObjects.at(static_cast<size_t>(n))->goldBox.val(true); }
+
 // The save the periodic timer makes, made now.
 inline void SaveNow() { DataSaveBinary::current->SaveData(); }
 
