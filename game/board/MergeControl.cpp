@@ -127,7 +127,7 @@ void MergeControl::Enqueue(int lv, int count) {
 }
 
 void MergeControl::QueueChanged() {
-  if (queueLoaded_ && DrillData::current) DrillData::current->StoreWaitingDrills(mergeObjectQueue);
+  if (DrillData::current) DrillData::current->StoreWaitingDrills(mergeObjectQueue);
   if (QueueBadge) QueueBadge->SetActive(!mergeObjectQueue.empty());
   if (QueueCountLabel) QueueCountLabel->SetText(std::to_string(mergeObjectQueue.size()));
 }
@@ -268,11 +268,8 @@ void MergeControl::RepairRecordCells() {
 }
 
 void MergeControl::SetDrillDatas() {
-  // The drills that waited when the game was saved wait again, first in line.
-  std::deque<int> waiting = DrillData::current->WaitingDrills();
-  waiting.insert(waiting.end(), mergeObjectQueue.begin(), mergeObjectQueue.end());
-  mergeObjectQueue = std::move(waiting);
-  queueLoaded_ = true;
+  // The drills that waited when the game was saved wait again, in their order.
+  mergeObjectQueue = DrillData::current->WaitingDrills();
   RepairRecordCells();
   QueueChanged();
   for (auto& record : DrillData::current->dataObjects) {

@@ -115,7 +115,5 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   void QueueChanged();
   // The record's drill lies on the board in an unopened gold box.
   bool ShowsGoldBox(const DrillDataObject* record) const;
-  // The stored queue has been read (SetDrillDatas): until then nothing overwrites it.
-  bool queueLoaded_ = false;
   std::vector<int> unansweredGoldBoxes_;  // record numbers
 };

@@ -200,6 +200,15 @@ TEST(MergeControl, AKilledGameComesBackWithEachDrillOnceWaitingOrOnTheBoard) {
   EXPECT_EQ(s["board"]["queueBadge"]["count"], "2");
 }
 
+// The queue in play never grows past what a stored queue may hold, so a restart cuts nothing.
+TEST(MergeControl, TheQueueHoldsNoMoreThanAStoredQueueMay) {
+  GameSteps g("queue-limit");
+  g.GrantBoxedDrills(1, 4 + DrillData::kQueueLimit + 3);
+  ASSERT_EQ(g.State()["board"]["queue"].size(), static_cast<size_t>(DrillData::kQueueLimit));
+  Restart(g, "quit");
+  EXPECT_EQ(g.State()["board"]["queue"].size(), static_cast<size_t>(DrillData::kQueueLimit));
+}
+
 TEST(MergeControl, ANewDrillOnARecordNeverTakesOverAGoldBoxItDidNotGet) {
   GameSteps g("record-gold");
   StaleGoldBoxOnRecord(0);
