@@ -8,8 +8,8 @@
 //   key back                the back key
 //   pause | resume          the application goes to the background / comes back
 //   quit                    the application quits (the game can be started again with restart)
-//   kill                    the process ends without the quit signal, as a phone ends a game
-//                            in the background (the game can be started again with restart)
+//   kill                    the application dies at once, as the system kills it: no quit
+//                            signal, nothing saved (restart starts it from the files as they are)
 //   restart                 quits if running, then starts the game again from its loading scene
 //   draw                    draws the current frame off-screen (as a window would show it)
 //   screenshot FILE.png     draws the current frame into a PNG file

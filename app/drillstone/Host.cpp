@@ -62,13 +62,13 @@ void HeadlessHost::Start() {
   scenes::Register(*app_);
 }
 
+void HeadlessHost::Kill() {
+  app_.reset();
+  audio_.reset();
+}
+
 void HeadlessHost::Stop() {
   if (!app_) return;
   app_->Quit();
   Kill();
-}
-
-void HeadlessHost::Kill() {
-  app_.reset();
-  audio_.reset();
 }

@@ -25,7 +25,8 @@ class HeadlessHost {
   void Start();
   // Sends the quit signal and ends the game.
   void Stop();
-  // Ends the game without the quit signal, as a phone's system ends a game in the background.
+  // Ends the game with no signal at all, as a process killed by the system ends: nothing more
+  // is saved, and the next Start finds the files as the last save left them.
   void Kill();
   bool running() const { return app_ != nullptr; }
   // One frame of `dt` seconds: the network wait, the clocks, the frame.

@@ -12,7 +12,11 @@
 #include "engine/scene/Tweens.h"
 #include "media/AudioSourcePool.h"
 #include "text/TextUnit.h"
+#include "ui/VxLabel.h"
 #include "ui/VxToastMessage.h"
+
+#include <algorithm>
+#include <utility>
 
 MergeControl::MergeControl() : engine::Behaviour("board") {}
 
@@ -89,6 +93,7 @@ MergeObject* MergeControl::getMergeObject(int lv, bool needBox) {
   if (!piece || !record) return nullptr;
   if (record->Lv.val() == 0) record->Lv.val(1);
   if (record->nowWork.val()) record->nowWork.val(false);
+  if (record->goldBox.val()) record->goldBox.val(false);  // set again when this box takes the gold
   piece->SetData(record, needBox);
   piece->SetLv(lv);
   piece->SetBlocksRaycasts(true);
@@ -110,8 +115,82 @@ void MergeControl::NewMultiMergeObject(int lv, int count) {
     }
     --count;
   }
-  for (int i = 0; i < count; ++i) mergeObjectQueue.push_back(lv);
+  Enqueue(lv, count);
+  QueueChanged();
   RefreshGauge();
+}
+
+void MergeControl::Enqueue(int lv, int count) {
+  const int room = DrillData::kQueueLimit - static_cast<int>(mergeObjectQueue.size());
+  if (count > room) engine::log::Warning("{0} drills already wait for a cell; {1} of level {2} are not kept", mergeObjectQueue.size(), count - room, lv);
+  for (int i = 0; i < std::min(count, room); ++i) mergeObjectQueue.push_back(lv);
+}
+
+void MergeControl::QueueChanged() {
+  if (DrillData::current) DrillData::current->StoreWaitingDrills(mergeObjectQueue);
+  if (QueueBadge) QueueBadge->SetActive(!mergeObjectQueue.empty());
+  if (QueueCountLabel) QueueCountLabel->SetText(std::to_string(mergeObjectQueue.size()));
+}
+
+std::string MergeControl::WaitingText() const {
+  // The waiting levels in the order they first arrived, each with its count.
+  std::vector<std::pair<int, long long>> groups;
+  for (int lv : mergeObjectQueue) {
+    auto it = std::find_if(groups.begin(), groups.end(), [lv](const auto& g) { return g.first == lv; });
+    if (it == groups.end()) {
+      groups.emplace_back(lv, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  constexpr size_t kShown = 2;  // the toast has room for two lines
+  std::string list;
+  long long rest = 0;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const auto [lv, count] = groups[i];
+    if (i >= kShown) {
+      rest += count;
+      continue;
+    }
+    if (!list.empty()) list += " · ";
+    list += count == 1 ? TextUnit::GetText(StringFileName::defaults, "queueOneDrill", {TextUnit::Param{static_cast<long long>(lv)}})
+                       : TextUnit::GetText(StringFileName::defaults, "queueDrills", {TextUnit::Param{count}, TextUnit::Param{static_cast<long long>(lv)}});
+  }
+  if (rest > 0) list += " · " + TextUnit::GetText(StringFileName::defaults, "queueMore", {TextUnit::Param{rest}});
+  return TextUnit::GetText(StringFileName::defaults, "queueWaiting", {TextUnit::Param{list}});
+}
+
+void MergeControl::QueueBadgeTapped() {
+  if (mergeObjectQueue.empty()) return;
+  VxToastMessage::ShowMessage(WaitingText());
+}
+
+bool MergeControl::ShowsGoldBox(const DrillDataObject* record) const {
+  const int cell = record->index.val();
+  if (cell < 0 || cell >= static_cast<int>(cells.size())) return false;
+  const MergeObject* piece = cells[static_cast<size_t>(cell)]->mergeObject;
+  return piece && piece->dataObject == record && piece->isGoldBox && piece->boxShown();
+}
+
+void MergeControl::GoldBoxOpenedOn(DrillDataObject* record) {
+  if (!GoldBoxOpened) {
+    // Nothing can pay it: the box is only a box.
+    if (record) record->goldBox.val(false);
+    return;
+  }
+  if (record) unansweredGoldBoxes_.push_back(record->num);
+  GoldBoxOpened();
+}
+
+void MergeControl::GoldBoxAnswered() {
+  DrillData* inventory = DrillData::current;
+  for (int num : unansweredGoldBoxes_) {
+    if (!inventory || num < 0 || num >= static_cast<int>(inventory->dataObjects.size())) continue;
+    DrillDataObject* record = inventory->dataObjects[static_cast<size_t>(num)].get();
+    // A record that took a new gold box meanwhile keeps it.
+    if (record->goldBox.val() && !ShowsGoldBox(record)) record->goldBox.val(false);
+  }
+  unansweredGoldBoxes_.clear();
 }
 
 void MergeControl::CheckQueueAndMakeNewMergeObject() {
@@ -124,6 +203,7 @@ void MergeControl::CheckQueueAndMakeNewMergeObject() {
     mergeObjectQueue.pop_front();
     cells[c]->SetMergeObject(piece);
   }
+  QueueChanged();
   RefreshGauge();
 }
 
@@ -154,6 +234,22 @@ void MergeControl::RepairRecordCells() {
   for (MergeBaseCell* cell : cells) open += cell->activeSelf();
   int slots = LvData::current ? LvData::current->MaxDrillCount() : FormulaData::MaxDrillCountField;
   RecordPlacement::Result placed = RecordPlacement::Place(saved, std::min(open, static_cast<int>(cells.size())), slots);
+  // A gold box whose drill must wait passes to a drill that stays on the board (the reward is
+  // the whole board's, whichever drill holds the box); with none to take it, it is dropped.
+  for (int q : placed.queued) {
+    DrillDataObject& r = *records[static_cast<size_t>(q)];
+    if (!r.goldBox.val()) continue;
+    r.goldBox.val(false);
+    bool passed = false;
+    for (size_t i = 0; i < records.size() && !passed; ++i) {
+      DrillDataObject& other = *records[i];
+      if (placed.cell[i] < 0 || placed.working[i] || other.goldBox.val()) continue;
+      other.goldBox.val(true);
+      passed = true;
+      engine::log::Warning("drill record {0} waits in the queue; its gold box passes to drill record {1}", r.num, other.num);
+    }
+    if (!passed) engine::log::Warning("drill record {0} waits in the queue and no drill on the board can take its gold box", r.num);
+  }
   for (size_t i = 0; i < records.size(); ++i) {
     DrillDataObject& r = *records[i];
     if (placed.cell[i] != r.index.val() && r.index.val() >= 0) {
@@ -168,15 +264,20 @@ void MergeControl::RepairRecordCells() {
     r.nowWork.val(placed.working[i]);
   }
   // Drills with no free cell arrive boxed once cells free up, like every queued drill.
-  for (int i : placed.queued) mergeObjectQueue.push_back(records[static_cast<size_t>(i)]->Lv.val());
+  for (int i : placed.queued) Enqueue(records[static_cast<size_t>(i)]->Lv.val(), 1);
 }
 
 void MergeControl::SetDrillDatas() {
+  // The drills that waited when the game was saved wait again, in their order.
+  mergeObjectQueue = DrillData::current->WaitingDrills();
   RepairRecordCells();
+  QueueChanged();
   for (auto& record : DrillData::current->dataObjects) {
     if (record->index.val() < 0) continue;
     MergeObject* piece = PieceFor(record.get());
     if (!piece) break;
+    // An unpaid gold box comes back unopened, and pays when it is opened.
+    if (record->goldBox.val()) piece->SetGoldBox();
     Place(piece, record->index.val());
     if (record->nowWork.val() && DrillContainer::current) DrillContainer::current->StartWorkDrills.push_back(record.get());
   }
@@ -195,12 +296,10 @@ void MergeControl::MergeObjectStatusChange(DrillDataObject* dataObject) {
 }
 
 void MergeControl::SortingBtnClicked() {
-  int gold = 0;
+  // Every unopened gold box stays with its own drill (its record keeps it); ordinary boxes open.
+  std::vector<int> gold;
   for (MergeBaseCell* cell : cells) {
-    if (cell->mergeObject && cell->mergeObject->isGoldBox && cell->mergeObject->boxShown()) {
-      gold = cell->mergeObject->Lv();
-      break;
-    }
+    if (cell->mergeObject && cell->mergeObject->dataObject && ShowsGoldBox(cell->mergeObject->dataObject)) gold.push_back(cell->mergeObject->dataObject->num);
   }
   DrillData::current->SortingDataObject();
   for (MergeBaseCell* cell : cells) {
@@ -212,10 +311,7 @@ void MergeControl::SortingBtnClicked() {
     if (record->index.val() < 0) continue;
     MergeObject* piece = PieceFor(record.get());
     if (!piece) break;
-    if (gold != 0 && record->Lv.val() == gold && !record->nowWork.val()) {
-      piece->SetGoldBox();
-      gold = 0;
-    }
+    if (std::find(gold.begin(), gold.end(), record->num) != gold.end()) piece->SetGoldBox();
     Place(piece, record->index.val());
   }
 }
@@ -289,5 +385,6 @@ nlohmann::json MergeControl::StateJson() const {
   }
   nlohmann::json queue = nlohmann::json::array();
   for (int lv : mergeObjectQueue) queue.push_back(lv);
-  return {{"cells", cellStates}, {"queue", queue}, {"selected", selectedMergeObject ? selectedMergeObject->CellNum() : -1}};
+  nlohmann::json badge = {{"shown", QueueBadge && QueueBadge->activeSelf()}, {"count", QueueCountLabel ? QueueCountLabel->GetText() : ""}};
+  return {{"cells", cellStates}, {"queue", queue}, {"queueBadge", badge}, {"selected", selectedMergeObject ? selectedMergeObject->CellNum() : -1}};
 }

@@ -2,6 +2,11 @@
 // The merge board: fifteen cells, a pool of pieces, the queue of new drills that wait for a
 // free cell, the drag selection, the highlight of merge partners and the merge effects. Every
 // drill enters the board through here: purchases, free boxes, bonuses.
+//
+// The queue is stored with the drill records (DrillData::waitingDrills) whenever it changes,
+// and a badge beside the board shows how many drills wait. Every change of the queue and of
+// the records happens within one call, so a save between two frames always finds each drill
+// either waiting or on a record.
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
@@ -10,11 +15,13 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 class DrillDataObject;
 class MergeBaseCell;
 class MergeObject;
+class VxLabel;
 
 class MergeControl : public engine::Behaviour, public engine::Current<MergeControl> {
  public:
@@ -52,6 +59,13 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   void DeactivateEdge();
   void ShowMergeEffect(engine::Vec2 cellPos);
 
+  // The badge of the queue (hidden while nothing waits) and its count, set by the scene builder.
+  engine::Node* QueueBadge = nullptr;
+  VxLabel* QueueCountLabel = nullptr;
+  // A tap on the badge: a toast says what waits ("Waiting for a free cell: 4 drills, Lv.7").
+  void QueueBadgeTapped();
+  std::string WaitingText() const;
+
   bool CellActive(int cell) const;
   bool CellFree(int cell) const;
   nlohmann::json StateJson() const;
@@ -67,6 +81,11 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   // a gold box.
   std::function<bool()> TakeGoldBoxSource;
   std::function<void()> GoldBoxOpened;
+  // A piece's gold box was opened. Its record keeps the gold box until the reward panel is
+  // answered (GoldBoxAnswered, paid or closed), so that a game ended in between brings the
+  // unopened gold box back instead of losing it.
+  void GoldBoxOpenedOn(DrillDataObject* record);
+  void GoldBoxAnswered();
 
   // The first-play tutorial sits above the board: it says which cell may move, and hears what
   // the player did with it (scene/ wires both). Unset, there is no tutorial.
@@ -90,4 +109,11 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   int FirstFreeCell() const;
   // Before the board is built: every record's drill on an open cell of its own, or queued.
   void RepairRecordCells();
+  // Appends count drills of level lv to the queue (within DrillData::kQueueLimit).
+  void Enqueue(int lv, int count);
+  // The queue changed: store it and show its count.
+  void QueueChanged();
+  // The record's drill lies on the board in an unopened gold box.
+  bool ShowsGoldBox(const DrillDataObject* record) const;
+  std::vector<int> unansweredGoldBoxes_;  // record numbers
 };

@@ -105,6 +105,7 @@ void MergeObject::SetData(DrillDataObject* data, bool needBox) {
     openCall_ = Invoke(3.5, [this] { animStart(); });  // an ordinary box opens by itself
     localScale = {0, 0};  // shown when its falling box lands
   } else {
+    isGoldBox = false;
     localScale = {1, 1};
   }
   SetLv(data->Lv.val());
@@ -119,6 +120,8 @@ void MergeObject::SetGoldBox() {
   BoxImage->color = Color::White();  // the gold art carries its own colour
   BoxImage->sprite = "art/box_gold.svg";
   isGoldBox = true;
+  // Stored with the record, so that the box is still a gold box after a restart.
+  if (dataObject && !dataObject->goldBox.val()) dataObject->goldBox.val(true);
 }
 
 void MergeObject::SetDrillImage() {
@@ -151,7 +154,7 @@ void MergeObject::BoxBtnClicked() {
   animStart();
   if (isGoldBox) {
     isGoldBox = false;
-    if (MergeControl* board = MergeControl::current; board && board->GoldBoxOpened) board->GoldBoxOpened();
+    if (MergeControl* board = MergeControl::current) board->GoldBoxOpenedOn(dataObject);
   }
 }
 

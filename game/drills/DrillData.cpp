@@ -8,7 +8,11 @@
 #include "startup/GameControl.h"
 #include "startup/VxGameControl.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 void DrillData::MakeData() {
   // The formulas read the highest drill level through this seam (the free-drill level).
@@ -33,6 +37,13 @@ void DrillData::MakeData() {
     for (int n = 0; n < total; ++n) dataObjects.push_back(std::make_unique<DrillDataObject>(n));
   }
   RepairRecords();
+  waitingDrills.emplace(category, "queue");
+  if (const std::optional<std::string>& text = waitingDrills->val()) {
+    std::vector<std::string> repairs;
+    std::deque<int> levels = ReadQueue(*text, &repairs);
+    for (const std::string& r : repairs) engine::log::Warning("stored value {0} = \"{1}\": {2}", waitingDrills->key(), *text, r);
+    if (!repairs.empty()) StoreWaitingDrills(levels);
+  }
   // After the defaults and repairs: those are no new highest level to celebrate.
   if (!eventAdded) {
     maxDrillLv->DataChangeEvent.Add([this](int32_t v) { MaxDrillLvChangeEvent(v); });
@@ -46,7 +57,9 @@ void DrillData::MakeData() {
         r->index.val(-1);
         r->Lv.val(0);
         r->nowWork.val(false);
+        r->goldBox.val(false);
       }
+      waitingDrills->val(std::nullopt);
     }
     int previous = -1;
     for (auto& r : dataObjects) {
@@ -70,7 +83,17 @@ void DrillData::RepairRecords() {
         stored_range::Warn(r->nowWork.key(), 1, 0);
         r->nowWork.val(false);
       }
+      if (r->goldBox.val()) {
+        stored_range::Warn(r->goldBox.key(), 1, 0);  // no drill, so no box
+        r->goldBox.val(false);
+      }
       continue;
+    }
+    if (r->goldBox.val() && r->nowWork.val()) {
+      // A drill in its box cannot have been sent to work; the unpaid gold box is worth more
+      // than the work, so the drill comes back to the board in it.
+      stored_range::Warn(r->nowWork.key(), 1, 0);
+      r->nowWork.val(false);
     }
     stored_range::Hold(r->Lv, 1, FormulaData::DrillLvLimit);
     if (r->Lv.val() > maxDrillLv->val()) {
@@ -79,6 +102,84 @@ void DrillData::RepairRecords() {
       maxDrillLv->val(r->Lv.val());
     }
   }
+}
+
+std::deque<int> DrillData::WaitingDrills() const {
+  if (!waitingDrills || !waitingDrills->val()) return {};
+  return ReadQueue(*waitingDrills->val());
+}
+
+void DrillData::StoreWaitingDrills(const std::deque<int>& levels) {
+  if (!waitingDrills) return;
+  // No drill waiting leaves no key, as in a save from before the queue was kept.
+  if (levels.empty()) {
+    if (waitingDrills->val()) waitingDrills->val(std::nullopt);
+    return;
+  }
+  waitingDrills->val(QueueText(levels));
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A whole decimal number, or nothing.
+std::optional<int64_t> Whole(std::string_view s) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::deque<int> DrillData::ReadQueue(std::string_view text, std::vector<std::string>* repairs) {
+  std::deque<int> levels;
+  auto note = [repairs](std::string line) {
+    if (repairs) repairs->push_back(std::move(line));
+  };
+  if (Trimmed(text).empty()) return levels;
+  bool cut = false;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = std::min(text.find(',', start), text.size());
+    const std::string_view run = Trimmed(text.substr(start, end - start));
+    start = end + 1;
+    // A run is a level, or a level and a count: "7" or "7x4".
+    const size_t x = run.find('x');
+    std::optional<int64_t> lv = Whole(run.substr(0, x));
+    std::optional<int64_t> count = x == std::string_view::npos ? std::optional<int64_t>(1) : Whole(run.substr(x + 1));
+    if (!lv || !count) {
+      note(fmt::format("\"{0}\" does not read; dropped", run));
+      continue;
+    }
+    if (*count < 1) {
+      note(fmt::format("\"{0}\" counts no drill; dropped", run));
+      continue;
+    }
+    const int64_t held = std::clamp<int64_t>(*lv, 1, FormulaData::DrillLvLimit);
+    if (held != *lv) note(fmt::format("level {0} held to {1}", *lv, held));
+    const int64_t room = kQueueLimit - static_cast<int64_t>(levels.size());
+    if (*count > room) cut = true;
+    levels.insert(levels.end(), static_cast<size_t>(std::min(*count, room)), static_cast<int>(held));
+  }
+  if (cut) note(fmt::format("more than {0} drills waiting; cut to {0}", kQueueLimit));
+  return levels;
+}
+
+std::string DrillData::QueueText(const std::deque<int>& levels) {
+  std::string text;
+  for (size_t i = 0; i < levels.size();) {
+    size_t j = i;
+    while (j < levels.size() && levels[j] == levels[i]) ++j;
+    if (!text.empty()) text += ',';
+    text += j - i == 1 ? std::to_string(levels[i]) : fmt::format("{0}x{1}", levels[i], j - i);
+    i = j;
+  }
+  return text;
 }
 
 DrillDataObject* DrillData::GetEmptyData() {

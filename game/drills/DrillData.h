@@ -1,16 +1,20 @@
 #pragma once
-// The drill inventory: fifteen records, one per drill the player can own, and the highest
-// drill level ever reached (whose rise drives the shop and the milestone panel).
+// The drill inventory: fifteen records, one per drill the player can own, the drills that wait
+// for a free cell on the board, and the highest drill level ever reached (whose rise drives the
+// shop and the milestone panel).
 #include "drills/DrillDataObject.h"
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "values/VxInt.h"
 #include "values/VxSecureInt.h"
+#include "values/VxString.h"
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +26,16 @@ class DrillData : public engine::Current<DrillData> {
   std::vector<DrillDataObjectSort> dataSortObjects;
   std::optional<VxInt> dataMadeCount;
   std::optional<VxSecureInt> maxDrillLv;
+  // The board's queue of drills that wait for a free cell, oldest first: they were paid for or
+  // earned, so they are kept like the records ("drillqueue", runs of one level as "7x4,5x16";
+  // an older save without the key has none waiting). The board writes it whenever its queue
+  // changes; a drill is in the queue or on a record, never both.
+  std::optional<VxString> waitingDrills;
   bool eventAdded = false;
+
+  // More waiting drills than this cannot come from play (each one is a tap on a grant); a
+  // stored queue is cut there.
+  static constexpr int kQueueLimit = 100000;
 
   void MakeData();
   // The first record in record order that holds no drill, or null when all fifteen are in use.
@@ -41,6 +54,14 @@ class DrillData : public engine::Current<DrillData> {
 
   // Holds every loaded record to what the game can reach (see the .cpp).
   void RepairRecords();
+
+  // The stored queue (as MakeData repaired it), and a new one to store.
+  std::deque<int> WaitingDrills() const;
+  void StoreWaitingDrills(const std::deque<int>& levels);
+  // The queue's stored text and back. Reading drops a run that does not read, holds a level to
+  // 1 … DrillLvLimit and the whole to kQueueLimit; each repair adds a line to `repairs`.
+  static std::deque<int> ReadQueue(std::string_view text, std::vector<std::string>* repairs = nullptr);
+  static std::string QueueText(const std::deque<int>& levels);
 
   // The highest level, 0 before the inventory is made.
   int MaxLv() const { return maxDrillLv ? maxDrillLv->val() : 0; }

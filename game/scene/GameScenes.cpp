@@ -51,7 +51,7 @@ std::vector<engine::AssetRequest> GameAssets() {
       {"art/bottombar.svg", {720, 190}},     {"art/sky.svg", {720, 400}},            {"art/ground_top.svg", {720, 400}},
       {"art/earth_1.svg", {720, 400}},       {"art/drill_slot.svg", {130, 52}},      {"art/cell.svg", {124, 124}},
       {"art/cell_locked.svg", {124, 124}},   {"art/cell_edge.svg", {136, 136}},      {"art/box_white.svg", {116, 116}},
-      {"art/box_gold.svg", {116, 116}},      {"art/trash.svg", {96, 96}},            {"art/sort.svg", {84, 84}},
+      {"art/box_gold.svg", {116, 116}},      {"art/box_white.svg", {50, 50}},      {"art/trash.svg", {96, 96}},            {"art/sort.svg", {84, 84}},
       {"art/coin.svg", {54, 54}},            {"art/gem.svg", {54, 54}},              {"art/level_badge.svg", {86, 86}},
       {"art/level_badge.svg", {44, 44}},     {"art/gauge_back.svg", {190, 30}},      {"art/gauge_fill.svg", {190, 30}},
       {"art/burst.svg", {190, 190}},         {"art/exp_orb.svg", {44, 44}},          {"art/work_mark.svg", {40, 40}},

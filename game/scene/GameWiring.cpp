@@ -144,6 +144,7 @@ void WireEvents() {
   MergeControl& board = *MergeControl::current;
   board.TakeGoldBoxSource = [] { return DrillStoreData::current && DrillStoreData::current->TakeGoldBox(); };
   board.GoldBoxOpened = [] { FreeGoldBoxUIControl::current->Show(); };
+  FreeGoldBoxUIControl::current->answeredEvent.Add([] { MergeControl::current->GoldBoxAnswered(); });
 
   WireEffects();
 }

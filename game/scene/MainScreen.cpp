@@ -221,6 +221,13 @@ void BuildBoard(Node* root, MergeControl*& board, NextLvDrillData& next, Node* e
     AudioSourcePool::AudioPlay(SfxEffect::popup);
     if (MergeControl::current) MergeControl::current->SortingBtnClicked();
   });
+  // Between the next-level gauge and the sort button: how many drills wait for a free cell
+  // (hidden while none do); a tap says which.
+  auto* queue = TapButton(board, "queue", "art/box_white.svg", {50, 50}, Vec2{577, 646} - kBoardCentre, [] { MergeControl::current->QueueBadgeTapped(); });
+  auto* bubble = Plate(queue, "bubble", {36, 26}, {12, -18}, Color::Rgb(0xe0433a), 13);
+  board->QueueCountLabel = Label(bubble, "count", 18, {34, 24}, {0, 0}, {.fit = true});
+  board->QueueBadge = queue;
+  queue->SetActive(false);
   auto* gauge = Gauge(root, "nextLevel", {380, 30}, {360, 646}, Color::Rgb(0x5ed0ff));
   next.NextLvGauge = gauge;
   next.PercentLabel = Label(root, "nextLevelText", 24, {380, 30}, {360, 646});

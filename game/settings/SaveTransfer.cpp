@@ -108,8 +108,10 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
       index = -1;
     }
     if (index == -1) {
-      if (n < made && Find(d._boolVal, Key(DrillData::category, "nowWork", number)).value_or(false))
-        f.lines.push_back(Key(DrillData::category, "nowWork", number) + " = true");
+      for (const char* flag : {"nowWork", "goldBox"}) {
+        if (n < made && Find(d._boolVal, Key(DrillData::category, flag, number)).value_or(false))
+          f.lines.push_back(Key(DrillData::category, flag, number) + " = true");
+      }
       continue;
     }
     const std::string lvKey = Key(DrillData::category, "lv", number);
@@ -119,8 +121,20 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
       f.lines.push_back(fmt::format("{0} = {1} (below drill record {2})", maxKey, highest, n));
       highest = std::clamp(lv, 1, FormulaData::DrillLvLimit);
     }
+    // A drill in its gold box cannot work: it comes back to the board in it.
+    if (Find(d._boolVal, Key(DrillData::category, "goldBox", number)).value_or(false) &&
+        Find(d._boolVal, Key(DrillData::category, "nowWork", number)).value_or(false))
+      f.lines.push_back(Key(DrillData::category, "nowWork", number) + " = true (in its gold box)");
     // A drill on a cell that is locked, missing or taken moves (the board's own repair).
     if (index >= cells || !taken.insert(index).second) f.lines.push_back(fmt::format("drill record {0} on cell {1}", n, index));
+  }
+
+  // The drills that wait for a free cell.
+  const std::string queueKey = Key(DrillData::category, "queue");
+  if (auto queue = Find(d._stringVal, queueKey)) {
+    std::vector<std::string> repairs;
+    DrillData::ReadQueue(*queue, &repairs);
+    for (const std::string& r : repairs) f.lines.push_back(queueKey + ": " + r);
   }
 
   // The shop's counts and timers.

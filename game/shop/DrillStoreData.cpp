@@ -28,6 +28,7 @@ void DrillStoreData::MakeData() {
   PurchaseCountForMultiDrill.emplace(category, "multiShow");
   MultyDrillGetCount.emplace(category, "multiGet");
   MultyDrillGetTime.emplace(category, "multyDrillGetTime");
+  isGoldbox.emplace(category, "goldBox");
   // A new game starts all three timers at its first start.
   const int32_t now = GameTimer::TimeStamp();
   if (MultyDrillGetTime->val() == 0) MultyDrillGetTime->val(now);
@@ -49,7 +50,7 @@ nlohmann::json DrillStoreData::StateJson() const {
   return {{"purchaseCounts", counts},
           {"freeDrillTime", FreeDrillTimeStamp->val()},
           {"freeGoldTime", FreeGoldTimestamp->val()},
-          {"goldBox", isGoldbox},
+          {"goldBox", isGoldbox->val()},
           {"multiDrill",
            {{"count", PurchaseCountForMultiDrill->val()}, {"offers", MultyDrillGetCount->val()}, {"windowStart", MultyDrillGetTime->val()}}}};
 }
@@ -108,13 +109,13 @@ bool DrillStoreData::BuyWithGold(int lv, const BigInt& price, bool boxed) {
 }
 
 bool DrillStoreData::TakeGoldBox() {
-  if (!isGoldbox) return false;
+  if (!isGoldbox || !isGoldbox->val()) return false;
   GoldBoxGet();
   return true;
 }
 
 void DrillStoreData::GoldBoxGet() {
-  isGoldbox = false;
+  if (isGoldbox) isGoldbox->val(false);
   FreeGoldTimestamp->val(GameTimer::TimeStamp());
 }
 
@@ -126,7 +127,7 @@ void DrillStoreData::freeDrillTimeCheck(int timeStamp) {
       Since(timeStamp, FreeGoldTimestamp->val()) >= FormulaData::AdFreeGoldBoxInterval) {
     // A flag already set stays one flag: the timer only starts again.
     FreeGoldTimestamp->val(GameTimer::TimeStamp());
-    isGoldbox = true;
+    if (!isGoldbox->val()) isGoldbox->val(true);
   }
   CheckTime(timeStamp);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "values/BigInt.h"
 #include "values/DataBase.h"
+#include "values/VxBool.h"
 #include "values/VxInt.h"
 #include "values/VxSecureInt.h"
 
@@ -44,7 +45,10 @@ class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
   std::optional<VxInt> PurchaseCountForMultiDrill;  // "d_s_datamultiShow"
   std::optional<VxInt> MultyDrillGetCount;          // "d_s_datamultiGet"
   std::optional<VxInt> MultyDrillGetTime;           // "d_s_datamultyDrillGetTime"
-  bool isGoldbox = false;
+  // "d_s_datagoldBox": the gold-box timer has run out and the next boxed drill to enter the
+  // board takes the gold box. Stored, because the timer has already started again: a due box
+  // forgotten by a restart would be lost.
+  std::optional<VxBool> isGoldbox;
   bool eventAdded = false;
 
   void MakeData();

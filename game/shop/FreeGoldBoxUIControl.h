@@ -36,6 +36,13 @@ class FreeGoldBoxUIControl : public UIPanelBack, public engine::Current<FreeGold
   void Start() override;
   nlohmann::json StateJson() const;
 
+  // The panel closed, paid or not: the opened gold box is used up now (the board hears it, so
+  // that a box whose panel a restart interrupted comes back instead).
+  engine::Event<> answeredEvent;
+
+ protected:
+  void OnHidden() override { answeredEvent.Raise(); }
+
  private:
   void SetAdLook(bool online);
   engine::Subscription reachability_;

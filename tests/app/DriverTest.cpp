@@ -117,6 +117,26 @@ TEST(HeadlessDriver, PausedOrClosedGamesOnlyMoveTheClock) {
 
 namespace {
 
+// A kill ends the game as the system ends a process: no quit signal, so no quit save.
+TEST(HeadlessDriver, AKilledGameSavesNothingAndRestartsFromItsFiles) {
+  Driven d("kill");
+  ASSERT_TRUE(d.driver.Execute("advance 3"));
+  std::string buy = d.State()["quickBuy"]["buttons"][0]["node"];
+  ASSERT_TRUE(d.driver.Execute("tap " + buy));
+  ASSERT_EQ(d.State()["board"]["cells"][0]["level"], 1);
+  ASSERT_TRUE(d.driver.Execute("kill"));
+  EXPECT_EQ(d.State()["running"], false);
+  EXPECT_FALSE(d.driver.Execute("kill"));
+  ASSERT_TRUE(d.driver.Execute("restart"));
+  ASSERT_TRUE(d.driver.Execute("advance 3"));
+  EXPECT_FALSE(d.State()["board"]["cells"][0].contains("level")) << "bought after the last save";
+  ASSERT_TRUE(d.driver.Execute("tap " + buy));
+  ASSERT_TRUE(d.driver.Execute("quit"));
+  ASSERT_TRUE(d.driver.Execute("restart"));
+  ASSERT_TRUE(d.driver.Execute("advance 3"));
+  EXPECT_EQ(d.State()["board"]["cells"][0]["level"], 1) << "a quit saves";
+}
+
 TEST(HeadlessDriver, KeepGoingReportsAFailedCommandAndRunsTheRest) {
   for (bool keepGoing : {false, true}) {
     Driven d(keepGoing ? "keep-going" : "strict");

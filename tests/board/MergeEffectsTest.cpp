@@ -120,4 +120,66 @@ TEST(MergeEffects, AnOpenedBoxHidesItselfAtTheEndOfItsAnimationAndShowsItsPuff) 
   EXPECT_FALSE(piece->boxAnimation->OpenEffect->activeSelf()) << "the puff plays and goes";
 }
 
+// A second merge on a cell whose effect still plays starts the effect over; when it ends no
+// drill is left hidden: neither the drill of the cell nor one the first merge hid.
+TEST(MergeEffects, AMergeEffectStartedOverOnItsCellLeavesNoDrillHidden) {
+  GameSteps g("merge-again");
+  g.PutDrills({1, 1, 2});
+  MergeCellEffect* fx = MergeControl::current->cells[0]->effect;
+  engine::Image* drill = Piece(0)->DrillImage;
+  g.Do("drag board/cell1 board/cell0 2");  // level 2 on cell 0, its effect playing
+  ASSERT_EQ(Cell(g.State(), 0)["level"], 2);
+  g.Do("advance 0.3");
+  ASSERT_TRUE(fx->playing());
+  ASSERT_EQ(drill->localScale.x, 0);
+  const int sounds = MergeSounds(g.State());
+  g.Do("drag board/cell2 board/cell0 2");  // level 3 on the same cell, 0.3 s into the first
+  auto s = g.State();
+  ASSERT_EQ(Cell(s, 0)["level"], 3);
+  EXPECT_EQ(s["effects"]["merges"][0]["copies"], 2) << "the copies show again";
+  EXPECT_EQ(s["effects"]["merges"][0]["copySprite"], "art/drill_2.svg");
+  // Where the first effect would have crashed its copies, the new one is still apart.
+  g.Do("advance 0.3");
+  EXPECT_EQ(g.State()["effects"]["merges"][0]["copies"], 2);
+  EXPECT_EQ(drill->localScale.x, 0);
+  g.Do("advance 0.7");
+  s = g.State();
+  EXPECT_TRUE(s["effects"]["merges"].empty());
+  EXPECT_EQ(MergeSounds(s), sounds + 1) << "one crash for the effect that played to its end";
+  EXPECT_EQ(drill->localScale, (engine::Vec2{1, 1})) << "the drill shows";
+
+  // The effect taken over for another drill's image gives the first one back.
+  g.PutDrills({1});
+  engine::Image* other = Piece(1)->DrillImage;
+  fx->ShowEffect(4, drill);
+  g.Do("advance 0.2");
+  fx->ShowEffect(2, other);
+  g.Do("advance 1");
+  EXPECT_EQ(drill->localScale, (engine::Vec2{1, 1})) << "the drill of the first merge shows";
+  EXPECT_EQ(other->localScale, (engine::Vec2{1, 1}));
+}
+
+// A box still falling for a piece's earlier use lands on nothing of its next one: the piece,
+// sorted away from its box and taken by a new boxed drill, shows when its own box lands.
+TEST(MergeEffects, ABoxFallingForAPiecesEarlierUseRevealsNothingOfItsNextOne) {
+  GameSteps g("box-late");
+  g.PutDrills({3, 1, 1});  // pieces 0, 1, 2
+  g.GrantBoxedDrills(2, 1);
+  MergeObject* late = Piece(3);
+  ASSERT_TRUE(late->boxShown());
+  ASSERT_EQ(late->localScale.x, 0) << "its box is falling";
+  g.Do("drag board/cell2 board/cell1 1");  // piece 2 merged away
+  g.Do("tap sort");                        // three drills on pieces 0 … 2: piece 3 is free
+  ASSERT_FALSE(late->activeSelf());
+  g.GrantBoxedDrills(1, 1);                // a new boxed drill takes piece 3
+  ASSERT_TRUE(late->activeSelf());
+  ASSERT_TRUE(late->boxShown());
+  ASSERT_EQ(g.State()["effects"]["fallingBoxes"]["falling"], 2) << "the old box still falls, and the new one";
+  for (int i = 0; i < 30 && g.State()["effects"]["fallingBoxes"]["falling"] == 2; ++i) g.Do("frames 1");
+  ASSERT_EQ(g.State()["effects"]["fallingBoxes"]["falling"], 1) << "the old box has landed";
+  EXPECT_EQ(late->localScale.x, 0) << "the piece waits for its own box";
+  g.Do("advance 0.35");
+  EXPECT_EQ(late->localScale.x, 1);
+}
+
 }  // namespace

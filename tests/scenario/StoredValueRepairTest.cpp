@@ -6,6 +6,7 @@
 #include "app/drillstone-save/SaveInspector.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "persistence/DataSaveBinary.h"
 #include "startup/GameTimer.h"
 
 #include <fstream>
@@ -85,6 +86,7 @@ TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
     std::function<void(json&)> edit;
     const char* warned;                           // a text the warning names
     std::function<void(const json&)> check;
+    int added = 0;                                // drills the edit adds (waiting for a cell)
   };
   const int32_t now = 1'900'000'000;
   const Case cases[] = {
@@ -122,6 +124,28 @@ TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
        [](const json& s) { EXPECT_EQ(s["shop"]["purchaseCounts"][0], 0); }},
       {"stamp-in-the-future", 0, [&](json& d) { d["_intVal"]["d_s_datafreeGold"] = now + 10'000'000; }, "d_s_datafreeGold",
        [](const json& s) { EXPECT_LE(s["shop"]["freeGoldTime"].get<int64_t>(), GameTimer::TimeStamp()); }},
+      {"queue-that-does-not-read", 4, [](json& d) { d["_stringVal"]["drillqueue"] = "7x2,abc,0,500,3x0"; }, "drillqueue",
+       [](const json& s) {
+         EXPECT_EQ(s["board"]["queue"], json({7, 7, 1, 99})) << "unreadable runs dropped, levels held in";
+         EXPECT_EQ(s["board"]["queueBadge"]["count"], "4");
+       },
+       4},
+      {"gold-box-without-a-drill", 1, [](json& d) { d["_boolVal"]["drillgoldBox5"] = true; }, "drillgoldBox5",
+       [](const json& s) {
+         for (const auto& c : s["board"]["cells"]) EXPECT_FALSE(c.value("goldBox", false));
+         EXPECT_FALSE(DataSaveBinary::current->GetBool("drillgoldBox5")) << "repaired in the store";
+       }},
+      {"gold-box-at-work", 1, [](json& d) { d["_boolVal"]["drillgoldBox0"] = true; d["_boolVal"]["drillnowWork0"] = true; }, "drillnowWork0",
+       [](const json& s) {
+         EXPECT_TRUE(s["board"]["cells"][0]["goldBox"]) << "the unpaid gold box is kept";
+         EXPECT_FALSE(s["board"]["cells"][0]["working"]);
+       }},
+      {"gold-box-that-must-wait", 6, [](json& d) { d["_boolVal"]["drillgoldBox5"] = true; }, "its gold box passes",
+       [](const json& s) {
+         int gold = 0;
+         for (const auto& c : s["board"]["cells"]) gold += c.value("goldBox", false);
+         EXPECT_EQ(gold, 1) << "a drill on the board holds it";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,9 +155,28 @@ TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
     json s = save.Start();
     ASSERT_TRUE(s["started"]) << "the game starts";
     EXPECT_TRUE(warnings.Mention(c.warned)) << "a warning names " << c.warned;
-    EXPECT_EQ(Drills(s), c.drills) << "no drill lost";
+    EXPECT_EQ(Drills(s), c.drills + c.added) << "no drill lost";
     c.check(s);
   }
+}
+
+TEST(StoredValueRepair, ASaveFromBeforeTheQueueAndGoldBoxesWereKeptLoadsWithNothingWaiting) {
+  EditedSave save("older-save", 2);
+  for (const char* dict : {"_stringVal", "_boolVal"}) {
+    for (auto it = save.dump[dict].begin(); it != save.dump[dict].end();) {
+      const std::string key = it.key();
+      it = key == "drillqueue" || key.rfind("drillgoldBox", 0) == 0 || key == "d_s_datagoldBox" ? save.dump[dict].erase(it) : std::next(it);
+    }
+  }
+  Warnings warnings;
+  json s = save.Start();
+  ASSERT_TRUE(s["started"]);
+  EXPECT_TRUE(s["board"]["queue"].empty());
+  EXPECT_FALSE(s["board"]["queueBadge"]["shown"]);
+  EXPECT_EQ(Drills(s), 2);
+  EXPECT_FALSE(s["shop"]["goldBox"]);
+  EXPECT_FALSE(warnings.Mention("stored value")) << "nothing to repair";
+  EXPECT_FALSE(warnings.Mention("drill record"));
 }
 
 TEST(StoredValueRepair, ExperienceAtItsLimitStaysThereAfterAMerge) {

@@ -272,7 +272,7 @@ struct GameSteps : ScenarioGame {
   // clock reads again when the game comes back to the foreground.
   void FreeBoxTriedNow() { FreeDrillControl::current->GetTime->val(GameTimer::DeviceClockValue()); }
   // The gold box is due: the next boxed drill that enters the board takes it.
-  void GoldBoxDue() { DrillStoreData::current->isGoldbox = true; }
+  void GoldBoxDue() { DrillStoreData::current->isGoldbox->val(true); }
   // Plays on (at ten frames a second) until a UFO flies; one interval at most.
   void UntilUfoFlies() {
     for (int i = 0; i < 150; ++i) {
