@@ -269,6 +269,8 @@ struct GameSteps : ScenarioGame {
   void FreeBoxTriedNow() { FreeDrillControl::current->GetTime->val(GameTimer::DeviceClockValue()); }
   // The gold box is due: the next boxed drill that enters the board takes it.
   void GoldBoxDue() { DrillStoreData::current->isGoldbox = true; }
+  // Nine counted gold purchases made: the next one opens the multi-drill offer.
+  void MultiDrillOfferOneAway() { DrillStoreData::current->PurchaseCountForMultiDrill->val(DrillStoreData::kMultiDrillThreshold - 1); }
   // Plays on (at ten frames a second) until a UFO flies; one interval at most.
   void UntilUfoFlies() {
     for (int i = 0; i < 150; ++i) {
