@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -227,6 +228,19 @@ struct GameSteps : ScenarioGame {
     Do("advance 0.5");
   }
   LocalGameServer& server() { return *host().server(); }
+  // The process is killed: no pause or quit save, the files stay as they are on disk now; then
+  // the game is launched again on them.
+  void KillAndRelaunch() {
+    namespace fs = std::filesystem;
+    const fs::path onDisk = dataDir().parent_path() / "on-disk-at-kill";
+    fs::remove_all(onDisk);
+    fs::copy(dataDir(), onDisk, fs::copy_options::recursive);
+    Do("quit");
+    fs::remove_all(dataDir());
+    fs::rename(onDisk, dataDir());
+    Do("restart");
+    UntilStarted();
+  }
 
   // Every open panel closes, as the back key would close them one by one.
   void CloseCelebrations() {
