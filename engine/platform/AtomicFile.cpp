@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -127,10 +128,9 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     if (error) *error = "every name for the damaged copy is taken";
     return std::nullopt;
   }
-  std::error_code ec;
-  std::filesystem::rename(file, *aside, ec);
-  if (ec) {
-    if (error) *error = ec.message();
+  // rename(2) itself, like the atomic write: one call that tests can refuse.
+  if (::rename(file.c_str(), aside->c_str()) != 0) {
+    if (error) *error = std::strerror(errno);
     return std::nullopt;
   }
   FlushFolder(file.parent_path());

@@ -70,9 +70,9 @@ void UFOControl::UFOTouched() {
   hideCall_ = 0;
   UFORewardControl* panel = UFORewardControl::current;
   if (panel) panel->Show();
-  // A panel that could not open (a back-key press was still being handled) would never close
-  // and so never bring the next UFO: the next one is scheduled now instead.
-  if (!panel || !panel->NowThisPanelShow) intervalShow();
+  // A panel that opens later, once a back-key press is handled, brings the next UFO when it
+  // closes; without a panel the next one is scheduled now.
+  if (!panel || (!panel->NowThisPanelShow && !panel->ShowHeld())) intervalShow();
 }
 
 nlohmann::json UFOControl::StateJson() const {

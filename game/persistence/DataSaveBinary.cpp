@@ -188,6 +188,7 @@ void DataSaveBinary::MakeData() {
     }
   }
   if (!loaded && Exists(backup)) {
+    backupLookedAt_ = true;
     Loaded bak = Load(backup, key);
     if (bak.decoded.ok()) {
       Adopt(std::move(bak), false);
@@ -262,6 +263,7 @@ void DataSaveBinary::KeepBackup(const fs::path& file) {
   // file is then the backup already, and a rename between two names of one file does nothing
   // (and would leave the temporary name behind).
   if (SameFile(file, backup)) return;
+  if (!BackupMayBeReplaced(backup)) return;
   const fs::path tmp = Temporary(backup, ::getpid());
   // The current file is already on disk and flushed: a second name for it is the cheapest
   // copy, and the rename makes the switch atomic.
@@ -276,6 +278,24 @@ void DataSaveBinary::KeepBackup(const fs::path& file) {
   } catch (const std::exception& e) {
     engine::log::Warning("cannot keep a backup of {0}: {1}", file.string(), e.what());
   }
+}
+
+bool DataSaveBinary::BackupMayBeReplaced(const fs::path& backup) {
+  if (backupBlocked_) return false;
+  if (backupLookedAt_) return true;
+  // Once a run: every later backup is a file this run wrote or read.
+  backupLookedAt_ = true;
+  if (!Exists(backup)) return true;
+  Loaded bak = Load(backup, AES::aesKey());
+  if (bak.decoded.ok()) return true;
+  std::string why = fmt::format("{0} ({1})", SaveFileFormat::Describe(bak.decoded.fault), bak.decoded.detail);
+  if (auto aside = MoveAside(backup)) {
+    engine::log::Error("backup {0} cannot be read: {1}; kept as {2}", backup.string(), why, aside->string());
+    return true;
+  }
+  backupBlocked_ = true;
+  engine::log::Error("backup {0} cannot be read: {1}; it stays in place and is not replaced", backup.string(), why);
+  return false;
 }
 
 void DataSaveBinary::SetData(std::string_view fileName) {

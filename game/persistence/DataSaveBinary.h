@@ -6,7 +6,9 @@
 // Safety: every write replaces the file atomically, and the previous good file is kept as
 // "data.bin.bak". A "data.bin" that cannot be read is never overwritten: it is moved aside
 // ("data.bin.damaged-<UTC time>"), the backup is tried, else the game starts empty, and
-// loadReport() tells the interface so it can tell the player.
+// loadReport() tells the interface so it can tell the player. Nor is a backup that cannot be
+// read: before the first turn-over of a run the backup is read, and one that has been damaged
+// since it was written is moved aside too, or left in place for good when that fails.
 //
 // A save that cannot be written (no space, no permission, an I/O error) leaves the file and the
 // record in memory as they were; the next save tries again. The game learns of it through
@@ -141,6 +143,7 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   void Adopt(Loaded&& loaded, bool isMainFile);
   std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) const;
   void KeepBackup(const std::filesystem::path& file);
+  bool BackupMayBeReplaced(const std::filesystem::path& backup);
   void WriteAtStart();
   void NoteWrite(bool ok);
 
@@ -151,6 +154,8 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   bool haveGoodFile_ = false;
   // A damaged backup could not be moved aside: never replace it.
   bool backupBlocked_ = false;
+  // The backup on disk has been read this run (at the load, or before its first turn-over).
+  bool backupLookedAt_ = false;
   bool saveFailing_ = false;
   bool replaced_ = false;
   bool failureUnreported_ = false;

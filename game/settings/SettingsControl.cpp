@@ -56,9 +56,20 @@ void SettingsControl::ShowChoices() {
   if (ScientificButton) ScientificButton->sprite = scientific ? chosenSprite : otherSprite;
 }
 
+namespace {
+
+// A choice the player made is written now, like the language: waiting for the next periodic
+// save would lose it to a kill.
+void SaveChoice() {
+  if (DataSaveBinary::current) DataSaveBinary::current->SaveData();
+}
+
+}  // namespace
+
 void SettingsControl::SfxBtnClicked() {
   if (!GameData::current || !GameData::current->sfxOff) return;
   GameData::current->sfxOff->val(!SfxOff());
+  SaveChoice();
   ShowChoices();
 }
 
@@ -72,6 +83,7 @@ void SettingsControl::MusicBtnClicked() {
     // The track that was playing, or the field's when the game started with music off.
     pool->StartMusic(pool->track() == music::none ? music::field : pool->track());
   }
+  SaveChoice();
   ShowChoices();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// The settings panel: sound effects and music on or off (stored in the game data), energy
-// saving (a preference, applied at once), the language and the number notation
-// (preferences; every text on screen follows at once), and moving the game to another
-// machine as a save code: export copies the code to the clipboard and writes it to
-// "savecode.txt"; import reads the clipboard (or that file when the clipboard is empty),
-// checks the code fully, shows what it holds and asks before it replaces the save. The
-// replaced game is kept aside, and the game starts again from its loading scene
-// (RestartGame, wired by the scene) so that nothing of the old one is written back.
+// The settings panel: sound effects and music on or off (stored in the game data, which is
+// saved at once when they change), energy saving (a preference, applied at once), the
+// language and the number notation (preferences; every text on screen follows at once),
+// and moving the game to another machine as a save code: export copies the code to the
+// clipboard and writes it to "savecode.txt"; import reads the clipboard (or that file when
+// the clipboard is empty), checks the code fully, shows what it holds and asks before it
+// replaces the save. The replaced game is kept aside, and the game starts again from its
+// loading scene (RestartGame, wired by the scene) so that nothing of the old one is written
+// back.
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Widgets.h"

@@ -5,9 +5,22 @@
 
 UIPanelBack::UIPanelBack(std::string name) : engine::Behaviour(std::move(name)) {}
 
-void UIPanelBack::DrillDown(Action backAction, bool restricted) {
+UIPanelBack::~UIPanelBack() {
+  if (UIPanelControl* control = UIPanelControl::current) control->Forget(this);
+}
+
+bool UIPanelBack::ShowHeld() const { return UIPanelControl::current && UIPanelControl::current->Holds(this); }
+
+bool UIPanelBack::HoldShow(std::function<void()> show) {
   UIPanelControl* control = UIPanelControl::current;
-  if (control && control->NowBackBtnAction) return;  // dropped, not queued
+  if (!control || !control->NowBackBtnAction) return false;
+  control->Hold(this, std::move(show));
+  return true;
+}
+
+void UIPanelBack::DrillDown(Action backAction, bool restricted) {
+  if (HoldShow([this, backAction, restricted] { DrillDown(backAction, restricted); })) return;
+  UIPanelControl* control = UIPanelControl::current;
   if (control) {
     control->NowBackBtnRestrict = false;
     ++control->currentOrder;
@@ -23,8 +36,8 @@ void UIPanelBack::ShowUIDrillDown(Action backAction) { DrillDown(std::move(backA
 void UIPanelBack::ShowUIDrillDownRestrictBackBtn(Action backAction) { DrillDown(std::move(backAction), true); }
 
 void UIPanelBack::ShowUI(Action backAction) {
+  if (HoldShow([this, backAction] { ShowUI(backAction); })) return;
   UIPanelControl* control = UIPanelControl::current;
-  if (control && control->NowBackBtnAction) return;
   if (control) {
     control->NowBackBtnRestrict = false;
     control->HideCurrentPanelBack();
@@ -36,8 +49,8 @@ void UIPanelBack::ShowUI(Action backAction) {
 }
 
 void UIPanelBack::ShowUIRestrictBackBtn(Action backAction) {
+  if (HoldShow([this, backAction] { ShowUIRestrictBackBtn(backAction); })) return;
   UIPanelControl* control = UIPanelControl::current;
-  if (control && control->NowBackBtnAction) return;
   restirctBackBtn = true;
   isDrillDown = false;
   CommonShow(std::move(backAction));

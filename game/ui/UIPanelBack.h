@@ -12,6 +12,7 @@ class UIPanelBack : public engine::Behaviour {
  public:
   using Action = std::function<void()>;
   explicit UIPanelBack(std::string name);
+  ~UIPanelBack() override;
 
   engine::Node* BackgroundObject = nullptr;
   bool isDrillDown = false;
@@ -26,6 +27,8 @@ class UIPanelBack : public engine::Behaviour {
   void ShowUIRestrictBackBtn(Action backAction = nullptr);
   void HideUI() { HideUIForBackAction(); }
   void HideUIForBackAction();
+  // Asked to open during a back-key action: it opens when the action is over.
+  bool ShowHeld() const;
 
  protected:
   // Called after the panel has opened or closed, for panels that need to react.
@@ -33,6 +36,8 @@ class UIPanelBack : public engine::Behaviour {
   virtual void OnHidden() {}
 
  private:
+  // During a back-key action the show waits in the panel stack; true when it was held.
+  bool HoldShow(std::function<void()> show);
   void DrillDown(Action backAction, bool restricted);
   void CommonShow(Action backAction);
   Action _backAction;

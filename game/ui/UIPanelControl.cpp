@@ -8,6 +8,8 @@
 #include "ui/PopUp.h"
 #include "ui/UIPanelBack.h"
 
+#include <algorithm>
+
 UIPanelControl::UIPanelControl() : engine::Behaviour("UIPanelControl") {
   StrongBackBtnRestrict = engine::Settings::Get().GetBool("UIPanelControl.StrongBackBtnRestrict");
 }
@@ -17,7 +19,39 @@ nlohmann::json UIPanelControl::StateJson() const {
   for (UIPanelBack* p : panels) {
     if (p && p->NowThisPanelShow) open.push_back({{"name", p->name()}, {"order", p->DrillDownOrder}});
   }
-  return {{"open", open}, {"currentOrder", currentOrder}, {"backAction", NowBackBtnAction}, {"backRestrict", NowBackBtnRestrict}};
+  nlohmann::json waiting = nlohmann::json::array();
+  for (const Held& h : held_) waiting.push_back(h.panel->name());
+  return {{"open", open},
+          {"currentOrder", currentOrder},
+          {"backAction", NowBackBtnAction},
+          {"backRestrict", NowBackBtnRestrict},
+          {"waiting", waiting}};
+}
+
+void UIPanelControl::BackBtnReset() {
+  NowBackBtnAction = false;
+  OpenHeld();
+}
+
+void UIPanelControl::Hold(UIPanelBack* panel, std::function<void()> show) {
+  Forget(panel);
+  held_.push_back({panel, std::move(show)});
+}
+
+bool UIPanelControl::Holds(const UIPanelBack* panel) const {
+  return std::any_of(held_.begin(), held_.end(), [panel](const Held& h) { return h.panel == panel; });
+}
+
+void UIPanelControl::Forget(const UIPanelBack* panel) {
+  std::erase_if(held_, [panel](const Held& h) { return h.panel == panel; });
+}
+
+void UIPanelControl::OpenHeld() {
+  while (!held_.empty() && !NowBackBtnAction) {
+    Held next = std::move(held_.front());
+    held_.erase(held_.begin());
+    next.show();
+  }
 }
 
 void UIPanelControl::HideCurrentPanelBack() {
@@ -46,6 +80,9 @@ void UIPanelControl::DecreaseDrillDownOrder() {
 }
 
 void UIPanelControl::Update() {
+  // The quit question's NO ends the action from inside the pop-up's button: its panels open
+  // here, once the pop-up has closed and the drill-down depth is right again.
+  if (!NowBackBtnAction) OpenHeld();
   auto* app = engine::App::current;
   if (!app || !app->input.GetKeyDown(engine::Key::Back)) return;
   if (StrongBackBtnRestrict || NowBackBtnRestrict || NowBackBtnAction) return;

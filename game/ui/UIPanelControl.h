@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <vector>
 
 class UIPanelBack;
@@ -28,11 +29,28 @@ class UIPanelControl : public engine::Behaviour, public engine::Current<UIPanelC
   void DecreaseDrillDownOrder();
   // Saves the store and leaves the application.
   void ApplicationQuit();
-  void BackBtnReset() { NowBackBtnAction = false; }
+  // Ends the back-key action; the panels that waited for it open.
+  void BackBtnReset();
+
+  // A panel asked to open while a back-key action is under way waits, and opens (in the
+  // order asked) once the action is over: a reward's panel must not be lost to timing. A
+  // second request of a waiting panel replaces its first and moves it to the end.
+  void Hold(UIPanelBack* panel, std::function<void()> show);
+  bool Holds(const UIPanelBack* panel) const;
+  bool HoldsAny() const { return !held_.empty(); }
+  // A panel that goes away stops waiting.
+  void Forget(const UIPanelBack* panel);
 
   void Update() override;
   nlohmann::json StateJson() const;
 
  private:
   void BackBtnBase();
+  void OpenHeld();
+
+  struct Held {
+    UIPanelBack* panel;
+    std::function<void()> show;
+  };
+  std::vector<Held> held_;
 };

@@ -81,24 +81,63 @@ TEST(OthersData, DiscountLevelThreeOf15PercentPricesTheThirdPurchaseOnTheShopAnd
   EXPECT_EQ(ShopCell(s, 1)["sale"], "15% off");
 }
 
-TEST(OthersData, AtLevelTenTheButtonIsGreyAndATapChangesNothing) {
-  GameSteps g("upgrades-max", {{"reduceDrillPrice", DiscountTable({0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30})}});
+// The buy button is dimmed whenever the purse cannot pay the next step: as the gold changes
+// while the view is open (also by the other upgrade's purchase), and when the view opens.
+TEST(OthersData, AnUpgradeThePurseCannotPayIsDimmed) {
+  GameSteps g("upgrades-dimmed", {{"reduceDrillPrice", DiscountTable({0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30}, "15000")},
+                                  {"increaseRestTimeEarn", CheapRestTimeTable("15000")}});
+  auto grey = [&g](const char* cell) { return g.State()["upgradePanel"][cell]["grey"].get<bool>(); };
   OpenUpgrades(g);
-  TapUpgrade(g, "sale", 10);
-  auto s = g.State();
-  ASSERT_EQ(s["upgrades"]["saleLv"], 10);
-  EXPECT_EQ(s["upgrades"]["salePercent"], 30);
-  EXPECT_EQ(s["upgradePanel"]["sale"]["button"], TextUnit::GetText(StringFileName::defaults, "maxLv"));
-  EXPECT_TRUE(s["upgradePanel"]["sale"]["max"]);
-  EXPECT_TRUE(s["upgradePanel"]["sale"]["grey"]) << "grey whatever the gold";
-  const std::string gold = g.Gold();
+  EXPECT_FALSE(grey("sale"));
+  EXPECT_FALSE(grey("restTime"));
+  const std::pair<const char*, bool> golds[] = {{"14999", true}, {"15000", false}, {"15001", false}, {"0", true}, {"20000", false}};
+  for (const auto& [gold, dimmed] : golds) {
+    g.SetGold(gold);
+    EXPECT_EQ(grey("sale"), dimmed) << gold;
+    EXPECT_EQ(grey("restTime"), dimmed) << gold;
+  }
+  TapUpgrade(g, "restTime");  // 5 000 left: neither next step is affordable
+  ASSERT_EQ(g.Gold(), "5000");
+  EXPECT_TRUE(grey("sale")) << "dimmed by the other upgrade's purchase";
+  EXPECT_TRUE(grey("restTime"));
   TapUpgrade(g, "sale");
-  g.SetGold("5000");  // a change of gold does not tint it white
-  s = g.State();
-  EXPECT_EQ(s["upgrades"]["saleLv"], 10);
-  EXPECT_EQ(gold, "19000");
-  EXPECT_EQ(g.Gold(), "5000");
-  EXPECT_TRUE(s["upgradePanel"]["sale"]["grey"]);
+  EXPECT_EQ(g.Gold(), "5000") << "a dimmed step is not bought";
+  CloseUpgrades(g);
+  g.SetGold("15000");  // while the view is closed
+  OpenUpgrades(g);
+  EXPECT_FALSE(grey("sale"));
+  EXPECT_FALSE(grey("restTime"));
+}
+
+// At level 10 a tap on either upgrade is refused before anything is charged, whatever the gold.
+TEST(OthersData, AtLevelTenTheButtonIsGreyAndATapChangesNothing) {
+  struct Case {
+    const char* cell;
+    const char* level;  // its key in the upgrades' state
+  };
+  for (const Case& c : {Case{"sale", "saleLv"}, Case{"restTime", "restTimeLv"}}) {
+    SCOPED_TRACE(c.cell);
+    GameSteps g(std::string("upgrades-max-") + c.cell,
+                {{"reduceDrillPrice", DiscountTable({0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30})}, {"increaseRestTimeEarn", CheapRestTimeTable()}});
+    OpenUpgrades(g);
+    TapUpgrade(g, c.cell, 10);
+    auto s = g.State();
+    ASSERT_EQ(s["upgrades"][c.level], 10);
+    if (std::string(c.cell) == "sale") EXPECT_EQ(s["upgrades"]["salePercent"], 30);
+    EXPECT_EQ(s["upgradePanel"][c.cell]["button"], TextUnit::GetText(StringFileName::defaults, "maxLv"));
+    EXPECT_TRUE(s["upgradePanel"][c.cell]["max"]);
+    EXPECT_TRUE(s["upgradePanel"][c.cell]["grey"]) << "grey whatever the gold";
+    const std::string gold = g.Gold();
+    EXPECT_EQ(gold, "19000");
+    TapUpgrade(g, c.cell);
+    s = g.State();
+    EXPECT_EQ(g.Gold(), gold) << "nothing charged";
+    EXPECT_EQ(s["upgrades"][c.level], 10);
+    g.SetGold("5000");  // a change of gold does not tint it white
+    s = g.State();
+    EXPECT_EQ(g.Gold(), "5000");
+    EXPECT_TRUE(s["upgradePanel"][c.cell]["grey"]);
+  }
 }
 
 TEST(OthersData, TheRestTimeStepRaisesTheOfflineCapAndARestartKeepsBothLevels) {

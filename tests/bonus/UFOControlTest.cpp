@@ -74,8 +74,8 @@ TEST(UFOControl, ATouchWithASecondFingerDownOrOverAPanelDoesNothing) {
   EXPECT_TRUE(s["ufo"]["flying"]);
 }
 
-TEST(UFOControl, AUfoTouchedWhileTheBackKeyClosesAPanelStillBringsTheNextOne) {
-  GameSteps g("ufo-dropped-panel");
+TEST(UFOControl, AUfoTouchedWhileTheBackKeyClosesAPanelOpensItsPanelOnceTheKeyIsDone) {
+  GameSteps g("ufo-held-panel");
   g.UntilUfoFlies();
   g.Do("tap bottombar/shop");
   g.Do("advance 0.3");
@@ -83,9 +83,14 @@ TEST(UFOControl, AUfoTouchedWhileTheBackKeyClosesAPanelStillBringsTheNextOne) {
   g.Do("advance 0.25");  // the shop has closed; the back key is busy for 0.3 s
   g.Do("tap ufo/saucer");
   auto s = g.State();
-  ASSERT_FALSE(s["ufoReward"]["open"]) << "a panel asked for within 0.3 s of a back-key close is dropped";
+  EXPECT_FALSE(s["ufoReward"]["open"]) << "not yet";
   EXPECT_FALSE(s["ufo"]["flying"]);
-  EXPECT_FALSE(s["ufo"]["nextShowIn"].is_null()) << "the next UFO is scheduled all the same";
+  g.Do("advance 0.1");
+  s = g.State();
+  ASSERT_TRUE(s["ufoReward"]["open"]);
+  EXPECT_TRUE(s["ufo"]["nextShowIn"].is_null()) << "the next UFO waits for the panel to close";
+  g.Do("tap ufoPanel/box/close");
+  EXPECT_GE(NextShowIn(g), FormulaData::UFOIntervalMin);
 }
 
 }  // namespace

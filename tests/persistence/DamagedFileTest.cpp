@@ -160,6 +160,26 @@ TEST(DamagedSaveFile, ADamagedBackupIsKeptAsideTooAndTheGameStartsEmpty) {
   EXPECT_TRUE(SaveFileFormat::ReadFile(folder / "data.bin.bak", key).ok());
 }
 
+// Beside a good "data.bin" the load never reads the backup; the first save of the run does,
+// before it turns the backup over, and keeps a damaged one aside instead of writing over it.
+TEST(DamagedSaveFile, ADamagedBackupBesideAGoodSaveIsKeptAsideBeforeItIsTurnedOver) {
+  SaveTestFolder folder;
+  const std::string key = AES::aesKey();
+  Write(folder / "data.bin", SaveFileFormat::EncodeFile(Progress(42), key));
+  Write(folder / "data.bin.bak", "damaged since it was written");
+  DataSaveBinary store;
+  store.MakeData();
+  EXPECT_TRUE(store.binaryData == Progress(42));
+  EXPECT_FALSE(store.loadReport().damagedFile);
+  store.SetInt("k", 1);
+  ASSERT_EQ(store.SaveData(), DataSaveBinary::SaveResult::Written);
+  auto kept = folder.FilesWith("data.bin.bak.damaged-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Contents(kept[0]), "damaged since it was written");
+  EXPECT_TRUE(SaveFileFormat::ReadFile(folder / "data.bin.bak", key).data == Progress(42)) << "the file before this save";
+  EXPECT_TRUE(folder.Logged(engine::log::Level::Error, "cannot be read"));
+}
+
 TEST(DamagedSaveFile, AMissingFileWithAGoodBackupIsRestored) {
   SaveTestFolder folder;
   const std::string key = AES::aesKey();

@@ -1,7 +1,8 @@
 // Saves on a disk that fills up (injected: see DiskFault.h): the failure is told once, memory
 // and both files stay as they were, a later save succeeds quietly, and nothing temporary is
 // left behind. The document stores beside the save store keep their old file whole through a
-// write that fails or is killed halfway.
+// write that fails or is killed halfway. And a damaged backup that cannot be moved aside: no
+// save and no import overwrites it.
 #include "engine/platform/AtomicFile.h"
 #include "persistence/AES.h"
 #include "persistence/DataSaveBinary.h"
@@ -250,6 +251,38 @@ TEST(DocumentStores, ASaveThatFailsOrIsKilledHalfwayLeavesTheOldFileWhole) {
       app.reset();
     }
   }
+// "data.bin" and its backup are both damaged, and the backup cannot be moved aside (pinned):
+// the game starts empty, an import replaces "data.bin" and keeps the game before it under a
+// name of its own, and neither the import nor any save of this run or of the game started
+// again on the imported save writes over the backup.
+TEST_F(FullDiskTest, AnImportNeverOverwritesADamagedBackupThatCouldNotBeMovedAside) {
+  engine::WriteFileAtomic(folder / "data.bin", "not a save");
+  engine::WriteFileAtomic(folder / "data.bin.bak", "a damaged backup");
+  disk_fault::Pinned pinned("data.bin.bak");
+  Make();
+  ASSERT_TRUE(store->loadReport().damagedFile);
+  ASSERT_FALSE(store->loadReport().damagedFileKeptAs.empty()) << "data.bin itself could be moved aside";
+  ASSERT_TRUE(store->binaryData.Empty());
+  EXPECT_TRUE(folder.FilesWith("data.bin.bak.damaged-").empty());
+  EXPECT_EQ(Bytes("data.bin.bak"), "a damaged backup");
+
+  ASSERT_EQ(SaveCounter(1), Result::Written);
+  ASSERT_EQ(SaveCounter(2), Result::Written);
+  BinaryData incoming;
+  incoming._intVal["k"] = 30;
+  ASSERT_EQ(store->ReplaceWith(incoming), DataSaveBinary::ReplaceResult::Replaced);
+  EXPECT_EQ(Counter("data.bin"), 30);
+  ASSERT_EQ(folder.FilesWith(".before-import-").size(), 1u);
+  EXPECT_EQ(Bytes("data.bin.bak"), "a damaged backup") << "the import";
+
+  // The game starts again on the imported save and plays on.
+  Make();
+  ASSERT_EQ(store->GetInt("k"), 30);
+  ASSERT_EQ(SaveCounter(31), Result::Written);
+  ASSERT_EQ(SaveCounter(32), Result::Written);
+  EXPECT_EQ(Counter("data.bin"), 32);
+  EXPECT_EQ(Bytes("data.bin.bak"), "a damaged backup") << "the saves after it";
+  EXPECT_TRUE(folder.Logged(engine::log::Level::Error, "data.bin.bak"));
 }
 
 }  // namespace

@@ -56,6 +56,24 @@ TEST(SettingsControl, TheSwitchesActAtOnceAndLastAfterARestart) {
   EXPECT_TRUE(g.app().vsync);
 }
 
+// A switch reaches the disk when it is turned, not at the next periodic save: a game killed
+// two seconds later still has it, both ways.
+TEST(SettingsControl, TheSoundSwitchesAreOnDiskAtOnce) {
+  for (const char* which : {"music", "sfx"}) {
+    SCOPED_TRACE(which);
+    GameSteps g(std::string("settings-kill-") + which);
+    const std::string key = std::string(which) + "Off";
+    for (bool off : {true, false}) {
+      OpenSettings(g);
+      TapSetting(g, std::string(which) + "/toggle");
+      ASSERT_EQ(Settings(g)[key], off);
+      g.Do("advance 2");
+      g.KillAndRelaunch();
+      EXPECT_EQ(Settings(g)[key], off) << "after the kill";
+    }
+  }
+}
+
 // The English parts of the string tables (split at their placeholders) that no Korean text
 // has: none of them may be left on screen in Korean.
 std::set<std::string> EnglishOnlyFragments() {

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -229,6 +230,19 @@ struct GameSteps : ScenarioGame {
     Do("advance 0.5");
   }
   LocalGameServer& server() { return *host().server(); }
+  // The process is killed: no pause or quit save, the files stay as they are on disk now; then
+  // the game is launched again on them.
+  void KillAndRelaunch() {
+    namespace fs = std::filesystem;
+    const fs::path onDisk = dataDir().parent_path() / "on-disk-at-kill";
+    fs::remove_all(onDisk);
+    fs::copy(dataDir(), onDisk, fs::copy_options::recursive);
+    Do("quit");
+    fs::remove_all(dataDir());
+    fs::rename(onDisk, dataDir());
+    Do("restart");
+    UntilStarted();
+  }
 
   // Every open panel closes, as the back key would close them one by one.
   void CloseCelebrations() {
@@ -273,6 +287,8 @@ struct GameSteps : ScenarioGame {
   void FreeBoxTriedNow() { FreeDrillControl::current->GetTime->val(GameTimer::DeviceClockValue()); }
   // The gold box is due: the next boxed drill that enters the board takes it.
   void GoldBoxDue() { DrillStoreData::current->isGoldbox->val(true); }
+  // Nine counted gold purchases made: the next one opens the multi-drill offer.
+  void MultiDrillOfferOneAway() { DrillStoreData::current->PurchaseCountForMultiDrill->val(DrillStoreData::kMultiDrillThreshold - 1); }
   // Plays on (at ten frames a second) until a UFO flies; one interval at most.
   void UntilUfoFlies() {
     for (int i = 0; i < 150; ++i) {

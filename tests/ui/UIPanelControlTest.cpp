@@ -38,15 +38,46 @@ TEST(UIPanelControl, BackKeyClosesTheTopPanelThenAsksToQuit) {
   EXPECT_TRUE(ui.t.app.quitRequested());
 }
 
-TEST(UIPanelControl, ShowsAreDroppedRightAfterABackKeyHide) {
+// A show asked for while the back key is busy is not lost: it waits, and the panels open in the
+// order asked once the key is done, each on top of the last.
+TEST(UIPanelControl, ShowsAskedForWhileTheBackKeyIsBusyOpenInOrderOnceItIsDone) {
   Ui ui;
   ui.a->ShowUIDrillDown();
   ui.Back();
-  ui.b->ShowUIDrillDown();  // within 0.3 s: dropped, not queued
+  ui.b->ShowUIDrillDown(ui.Note("b first"));
+  ui.a->ShowUIDrillDown(ui.Note("a"));
+  ui.b->ShowUIDrillDown(ui.Note("b closed"));  // asked again: the latest request, at the end
+  EXPECT_FALSE(ui.a->NowThisPanelShow);
   EXPECT_FALSE(ui.b->NowThisPanelShow);
+  EXPECT_TRUE(ui.b->ShowHeld());
+  EXPECT_EQ(ui.control->StateJson()["waiting"], (nlohmann::json{"a", "b"}));
   ui.Wait(0.35);
-  ui.b->ShowUIDrillDown();
-  EXPECT_TRUE(ui.b->NowThisPanelShow);
+  ASSERT_TRUE(ui.a->NowThisPanelShow);
+  ASSERT_TRUE(ui.b->NowThisPanelShow);
+  EXPECT_FALSE(ui.b->ShowHeld());
+  EXPECT_EQ(ui.a->DrillDownOrder, 1);
+  EXPECT_EQ(ui.b->DrillDownOrder, 2);
+  ui.Back();  // the top one: the last asked for
+  EXPECT_EQ(ui.log, (std::vector<std::string>{"b closed"}));
+  EXPECT_TRUE(ui.a->NowThisPanelShow);
+}
+
+// While the quit question is up a show waits too; after NO it opens at the right depth, so the
+// back key closes it instead of asking to quit again.
+TEST(UIPanelControl, AShowAskedForDuringTheQuitQuestionOpensAfterNo) {
+  Ui ui;
+  ui.Back();
+  ASSERT_TRUE(ui.popup->NowThisPanelShow);
+  ui.a->ShowUIDrillDown(ui.Note("a closed"));
+  EXPECT_FALSE(ui.a->NowThisPanelShow);
+  ui.popup->NOBtnClicked();
+  ui.Wait(0.1);
+  ASSERT_TRUE(ui.a->NowThisPanelShow);
+  EXPECT_EQ(ui.a->DrillDownOrder, ui.control->currentOrder);
+  ui.Wait(1);
+  ui.Back();
+  EXPECT_EQ(ui.log, (std::vector<std::string>{"a closed"}));
+  EXPECT_FALSE(ui.popup->NowThisPanelShow);
 }
 
 TEST(UIPanelControl, RestrictedBackKeyStaysOffAfterItsPanelCloses) {
