@@ -7,6 +7,7 @@
 
 #include "ui/Layout.h"
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <random>
@@ -110,7 +111,8 @@ TEST_P(FromEveryStep, AnythingThePlayerDoesLeavesAFingerThatLeadsToTheEnd) {
     SCOPED_TRACE("round " + std::to_string(round));
     FirstPlay g("careless-" + step);
     ASSERT_TRUE(g.TryFollowUntil(step)) << g.Tutorial();
-    CarelessPlayer player(g, 1000u * static_cast<unsigned>(round) + static_cast<unsigned>(step.size()));
+    const auto index = static_cast<unsigned>(std::find(std::begin(kLessonSteps), std::end(kLessonSteps), step) - std::begin(kLessonSteps));
+    CarelessPlayer player(g, 1000u * static_cast<unsigned>(round) + index);  // the same moves every run
     player.Play(kMoves);
     const json before = g.State();
     const bool ended = g.TryFollowUntil("end", 60);
