@@ -71,6 +71,8 @@ bool SequenceCore::ForgetOwner(const void* deadOwner) {
   for (auto& item : items) {
     if (item.tween) any |= item.tween->ForgetOwner(deadOwner);
   }
+  // Its callbacks were written for the nodes its steps move: none may run once one is gone.
+  if (any) killed = true;
   return any;
 }
 

@@ -30,7 +30,8 @@ class TweenCore {
   // Back to before its start: the next Advance reads its start values afresh.
   virtual void Rewind();
   virtual double Duration() const { return duration; }
-  // Kills the tween and every nested tween bound to the owner; true if something was bound.
+  // Kills the tween and every nested tween bound to the owner, and a sequence with such a step
+  // whole; true if something was bound.
   virtual bool ForgetOwner(const void* deadOwner);
 
   double duration = 0;

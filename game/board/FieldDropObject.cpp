@@ -15,6 +15,8 @@ FieldDropObject::FieldDropObject(engine::Vec2 sz) : engine::Node("fieldDrop") {
 
 bool FieldDropObject::OnDrop(engine::PointerEvent&) {
   engine::log::Info("field drop");
+  // Refused as the trash refuses a lesson's drill: silently, the drill goes back to its cell.
+  if (MergeControl::current && !MergeControl::current->FieldTakesDrills()) return true;
   DrillContainer* field = DrillContainer::current;
   if (!field || !field->CanSetDrill()) {
     VxToastMessage::ShowMessage(TextUnit::GetText(StringFileName::defaults, "fullDrill"));

@@ -94,7 +94,10 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   bool NowTutorial() const { return NowTutorialSource && NowTutorialSource(); }
   // While the tutorial runs, only the piece of its approved cell reacts to the pointer.
   bool TutorialAllows(int cell) const { return !NowTutorial() || (MoveAprovalCellSource && MoveAprovalCellSource() == cell); }
-  engine::Event<> tutorialDragEvent;       // the approved piece is being dragged
+  // The lesson sends the approved drill to work. Mid-lesson the field takes a drill only then:
+  // one put to work in a merge lesson could no longer be dragged onto its partner.
+  std::function<bool()> LessonWantsFieldSource;
+  bool FieldTakesDrills() const { return !NowTutorial() || (LessonWantsFieldSource && LessonWantsFieldSource()); }
   engine::Event<> touchTempOnEvent;        // its drag ended, wherever it was dropped
   engine::Event<> dragAndMergeEndEvent;    // a merge while the tutorial runs
   engine::Event<> boxTouchedEvent;         // a box opened, tapped or by itself

@@ -201,8 +201,6 @@ bool MergeObject::OnBeginDrag(engine::PointerEvent&) {
 
 void MergeObject::OnDrag(engine::PointerEvent& e) {
   if (!TutorialAllows()) return;
-  // The drop targets of the lesson (the field) sit on the interface layer.
-  if (MergeControl::current->NowTutorial()) MergeControl::current->tutorialDragEvent.Raise();
   if (!Movable()) return;
   SetWorldPosition(e.position);
 }

@@ -156,7 +156,7 @@ void WireTutorial() {
   MergeControl& board = *MergeControl::current;
   board.NowTutorialSource = running;
   board.MoveAprovalCellSource = [] { return TutorialControl::current ? TutorialControl::current->MoveAprovalCellNum : -1; };
-  board.tutorialDragEvent.Add([] { TutorialControl::current->TutorialDrag(); });
+  board.LessonWantsFieldSource = [] { return TutorialControl::current && TutorialControl::current->LessonWantsField(); };
   board.touchTempOnEvent.Add([] { TutorialControl::current->TouchTempOn(); });
   board.dragAndMergeEndEvent.Add([] { TutorialControl::current->DragAndMergeEnd(); });
   board.boxTouchedEvent.Add([] { TutorialControl::current->BoxTouched(); });

@@ -99,8 +99,12 @@ UIPanelBack* BuildSettings(Node* root) {
     if (auto* app = engine::App::current) app->LoadScene(kLoading);
   };
 
-  // The way in: a gear at the right end of the top bar.
-  if (Node* bar = root->Find("topbar")) TapButton(bar, "settings", "art/gear.svg", {64, 64}, {324, 0}, [panel] { panel->Show(); });
+  // The way in: a gear at the right end of the top bar. A raycaster of its own, it answers
+  // during the first-play tutorial too: a player moving to this machine brings the save code
+  // in before the lesson is over. The panel holds nothing a lesson depends on.
+  if (Node* bar = root->Find("topbar")) {
+    TapButton(bar, "settings", "art/gear.svg", {64, 64}, {324, 0}, [panel] { panel->Show(); })->raycaster = true;
+  }
   return panel;
 }
 

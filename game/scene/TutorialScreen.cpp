@@ -41,6 +41,9 @@ TutorialControl* BuildTutorial(Node* root) {
   root->raycaster = true;
   // The board is a raycaster of its own: its pieces take the pointer while the interface does not.
   if (MergeControl* board = MergeControl::current) board->raycaster = true;
+  // So is the field's drop area, for the field lessons: switching the whole interface on for
+  // their drags would let a second finger reach the bottom bar mid-lesson.
+  if (Node* drop = root->Find("field/fieldDrop")) drop->raycaster = true;
   if (DrillBuyControl* strip = DrillBuyControl::current) control->BuyBtnObject = strip->scrollView;
   auto* dragPos = root->Add<Node>("tutorialDragPos");
   dragPos->localPosition = kDragPos;

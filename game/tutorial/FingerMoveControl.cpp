@@ -113,5 +113,11 @@ nlohmann::json FingerMoveControl::StateJson() const {
   }
   j["mask"] = MaskObject && MaskObject->activeInHierarchy();
   j["circle"] = CircleTransform && CircleTransform->activeInHierarchy();
+  if (j["circle"]) {
+    // Where the highlight stands on the canvas and how wide it is drawn now.
+    const engine::Rect r = CircleTransform->WorldRect();
+    j["circleAt"] = xy(r.Center());
+    j["circleSize"] = r.w;
+  }
   return j;
 }

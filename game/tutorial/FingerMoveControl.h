@@ -43,7 +43,8 @@ class FingerMoveControl : public engine::Behaviour, public engine::Current<Finge
   void HideAll();
   void FingerAreaTouched();
 
-  // What the finger asks for: nothing, a tap at a point or a drag between two points.
+  // What the finger asks for: nothing, a tap at a point or a drag between two points; and the
+  // circle's centre and width on the canvas while it shows.
   nlohmann::json StateJson() const;
 
  private:

@@ -88,7 +88,6 @@ void TutorialControl::TutorialStartIfNeed() {
   NowTutorial = true;
   MoveAprovalCellNum = -1;
   interfaceWanted_ = false;
-  dragging_ = false;
   ApplyInterfaceInput();
   EnterFirstBuy();
 }
@@ -164,9 +163,6 @@ void TutorialControl::DragAndMergeEnd() {
   }
   _status(s == tutorial::dragAndMerge ? tutorial::dragField : tutorial::dragField2);
   MoveAprovalCellNum = -1;
-  // The merged piece is gone, so no end of its drag will come.
-  dragging_ = false;
-  ApplyInterfaceInput();
   // The new-highest-drill panel goes on when it closes; a merge that reached no new highest
   // level opens no panel, and the lesson must not wait for one.
   if (!newMaxLv_) SetStep(kStepDelay, &TutorialControl::DragFieldLesson);
@@ -187,8 +183,6 @@ void TutorialControl::DragFieldLesson() {
 }
 
 void TutorialControl::TouchTempOn() {
-  dragging_ = false;
-  ApplyInterfaceInput();
   if (!NowTutorial) return;
   const tutorial s = _status();
   if (s == tutorial::dragField2) {
@@ -244,10 +238,9 @@ void TutorialControl::DrillBackEnd() {
   DragAndMerge();
 }
 
-void TutorialControl::TutorialDrag() {
-  if (!NowTutorial || dragging_) return;
-  dragging_ = true;
-  ApplyInterfaceInput();
+bool TutorialControl::LessonWantsField() const {
+  const tutorial s = _status();
+  return NowTutorial && (s == tutorial::dragField || s == tutorial::dragField2) && MoveAprovalCellNum == kMergeCell;
 }
 
 void TutorialControl::Finish() {
@@ -257,7 +250,6 @@ void TutorialControl::Finish() {
   NowTutorial = false;
   MoveAprovalCellNum = -1;
   interfaceWanted_ = true;
-  dragging_ = false;
   ApplyInterfaceInput();
   if (finger) {
     finger->DragStop = true;
@@ -273,7 +265,7 @@ bool TutorialControl::interfaceInputOn() const { return !raycaster || raycaster-
 void TutorialControl::ApplyInterfaceInput() {
   if (!raycaster) return;
   raycaster->raycaster = true;
-  raycaster->raycasterOn = !NowTutorial || interfaceWanted_ || dragging_ || AnyPanelOpen();
+  raycaster->raycasterOn = !NowTutorial || interfaceWanted_ || AnyPanelOpen();
 }
 
 void TutorialControl::Update() {

@@ -3,8 +3,22 @@
 // call the working drill back, merge again and put the result to work. Its state is stored
 // ("tutorialstat") and it runs until it has been finished once; a game closed mid-way starts
 // over at firstBuy. While it runs only the piece of MoveAprovalCellNum reacts, the interface
-// layer catches no pointer (except while that piece is dragged or a panel is open, so that no
-// panel can trap the player) and the save store does not write to disk.
+// layer catches no pointer for any finger (except while a panel is open, so that no panel can
+// trap the player) and the save store does not write to disk.
+//
+// What each step asks for; every move the lesson could not go on from is refused:
+//   firstBuy, secondeBuy   a tap on the finger, which buys. No drill moves.
+//   dragAndMerge(2)        the approved drill dropped on cell 0. Refused: the other drills, the
+//                          other cells, the trash, and the field (a drill at work cannot be
+//                          dragged onto its partner).
+//   dragField(2)           the drill of cell 0 dragged; dropped on the field it goes to work.
+//                          Refused: the trash and the other cells (the lesson goes on anyway).
+//   boxShow                a tap on the box, or it opens by itself. No drill moves.
+//   backToCell             a tap on the drill of cell 0, which calls it back.
+// The bottom bar (its purchases and panels), the sort button (it would unbox the lesson's box)
+// and the locked cells are on the interface layer. Two parts answer on their own: the field's
+// drop area (the field lessons) and the settings gear (a save code can be brought in before
+// the tutorial ends). The back key asks whether to quit, as ever.
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
@@ -50,8 +64,8 @@ class TutorialControl : public engine::Behaviour, public engine::Current<Tutoria
   void TouchTempOn();
   void BoxTouched();
   void DrillBackEnd();
-  // The approved piece is being dragged: its drop targets must catch the pointer.
-  void TutorialDrag();
+  // The field lesson is on: its drill may be dropped on the field.
+  bool LessonWantsField() const;
 
   // The interface layer catches the pointer now.
   bool interfaceInputOn() const;
@@ -72,7 +86,6 @@ class TutorialControl : public engine::Behaviour, public engine::Current<Tutoria
   engine::Vec2 CellPos(int cell) const;
 
   bool interfaceWanted_ = true;
-  bool dragging_ = false;
   bool bought_ = false;
   bool newMaxLv_ = false;
   int sourceCell_ = kSecondCell;  // the second drill of the merge lesson

@@ -64,6 +64,8 @@ class PopUp : public UIPanelBack, public engine::Current<PopUp> {
   void YESBtnClicked();
   void NOBtnClicked();
   void GoToShopBtnClicked() { hide(); }
+  // Shown, on its way in, closing or with requests waiting: a new request would wait its turn.
+  bool busy() const { return NowThisPanelShow || opening_ || closing_ || !popupItemQueue.empty(); }
   nlohmann::json StateJson() const;
 
  private:

@@ -96,6 +96,9 @@ void UIPanelControl::Update() {
       return;
     }
   }
+  // The quit question opens at once or not at all: queued behind a pop-up it would wait for
+  // the end of its own back-key action, which only its own buttons end.
+  if (PopUp::current && PopUp::current->busy()) return;
   BackBtnBase();
   NowBackBtnAction = true;
 }

@@ -245,6 +245,22 @@ TEST(Tween, KilledWithItsNodeAndIgnoresTimeScaleWhenIndependent) {
   Time::setTimeScale(1);
 }
 
+// A sequence's callbacks are written for the nodes its steps move: when one of them is
+// destroyed (a scene that goes, for one), the whole sequence goes with it and no later
+// callback runs on what is gone.
+TEST(Tween, ASequenceGoesWithANodeItMovesAndRunsNoCallbackAfterIt) {
+  Fixture f;
+  Node* n = f.root->Add<Node>("n");
+  int calls = 0;
+  auto s = Sequence::Make();
+  s.Append(tweens::LocalMoveY(n, -100, 0.3)).InsertCallback(0.6, [&calls] { ++calls; });
+  f.Step(0.1);
+  n->Destroy();
+  for (int i = 0; i < 10; ++i) f.Step(0.1);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(s.IsActive());
+}
+
 TEST(Tween, ShakeComesBackToWhereItStarted) {
   Fixture f;
   Node* n = f.root->Add<Node>("n");

@@ -1,56 +1,16 @@
 // A new player's first run: the tutorial's finger leads, the player taps and drags only where it
 // points, and free play follows. The test reads the finger's target from the headless state.
-#include "support/GameSteps.h"
+#include "support/TutorialSteps.h"
 
 #include "persistence/DataSaveBinary.h"
 #include "tutorial/TutorialControl.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 using nlohmann::json;
+using testing_support::FirstPlay;
 using testing_support::GameSteps;
 using testing_support::kFirstPlay;
-
-std::string Point(const json& xy) { return std::to_string(xy[0].get<float>()) + "," + std::to_string(xy[1].get<float>()); }
-
-std::string FileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct FirstPlay : GameSteps {
-  explicit FirstPlay(const std::string& name) : GameSteps(name, {}, {kFirstPlay}) { Do("advance 0.5"); }
-
-  json Tutorial() { return State()["tutorial"]; }
-  std::string Step() { return Tutorial()["state"]; }
-
-  // Does what the finger asks, once: a tap where it taps, a drag where it drags. A panel that
-  // opened mid-lesson (the new-highest-drill celebration, a level-up) is closed first, as a
-  // player would: the celebration with its button once it shows, any other with the back key.
-  void FollowOnce() {
-    json t = State();
-    const json& f = t["tutorial"]["finger"];
-    if (t["maxDrillPanel"]["open"]) {
-      if (t["maxDrillPanel"]["closeButton"]) Do("tap maxDrillPanel/box/close");
-    } else if (!t["panels"]["open"].empty()) {
-      Do("key back");
-    } else if (f["kind"] == "tap") {
-      Do("tap " + Point(f["at"]));
-    } else if (f["kind"] == "drag") {
-      Do("drag " + Point(f["from"]) + " " + Point(f["to"]));
-    }
-    Do("advance 0.8");
-  }
-  // Follows the finger until the tutorial reaches `step`.
-  void FollowUntil(const std::string& step) {
-    for (int i = 0; i < 40 && Step() != step; ++i) FollowOnce();
-    ASSERT_EQ(Step(), step);
-  }
-  std::string SaveFile() { return FileText(dataDir() / "data.bin"); }
-};
 
 TEST(FirstPlay, TheFingerLeadsFromFirstBuyToEndAndThenThePlayerPlaysFreely) {
   FirstPlay g("lead");
@@ -153,6 +113,7 @@ TEST(FirstPlay, DuringTheMergeLessonOnlyTheDrillOfCellOneMovesAndOnlyOntoCellZer
   EXPECT_EQ(g.State()["board"]["selected"], -1) << "the other drill is never picked up";
   g.Do("drag board/cell0 field");
   g.Do("drag board/cell1 board/cell2");  // the right drill, the wrong cell
+  g.Do("drag board/cell1 field");        // at work it could not be dragged onto its partner
   g.Do("drag board/cell1 trash");
   g.Do("tap bottombar/shop");  // the interface is off
   g.Do("advance 0.6");
@@ -177,7 +138,6 @@ TEST(FirstPlay, AfterTheEndTheTutorialsHandlersDoNothing) {
   t.TouchTempOn();
   t.BoxTouched();
   t.DrillBackEnd();
-  t.TutorialDrag();
   g.Do("advance 1");
   const auto after = g.State();
   EXPECT_EQ(after["tutorial"], before["tutorial"]);

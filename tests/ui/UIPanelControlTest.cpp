@@ -38,6 +38,23 @@ TEST(UIPanelControl, BackKeyClosesTheTopPanelThenAsksToQuit) {
   EXPECT_TRUE(ui.t.app.quitRequested());
 }
 
+// The quit question opens at once or not at all: queued behind a pop-up that is still closing,
+// it would wait for the end of its own back-key action, which only its own buttons end, and
+// its blocker would freeze the game.
+TEST(UIPanelControl, TheBackKeyWhileAPopUpClosesAsksNothingAndFreezesNothing) {
+  Ui ui;
+  ui.Back();
+  ASSERT_TRUE(ui.popup->NowThisPanelShow);
+  ui.popup->NOBtnClicked();
+  ui.Back();  // in the pop-up's closing gap
+  ui.Wait(1);
+  EXPECT_FALSE(ui.popup->NowThisPanelShow);
+  EXPECT_FALSE(ui.control->NowBackBtnAction);
+  EXPECT_FALSE(ui.popup->RestrictArea->activeSelf()) << "the blocker goes with the pop-up";
+  ui.Back();
+  EXPECT_TRUE(ui.popup->NowThisPanelShow) << "and the back key asks again";
+}
+
 // A show asked for while the back key is busy is not lost: it waits, and the panels open in the
 // order asked once the key is done, each on top of the last.
 TEST(UIPanelControl, ShowsAskedForWhileTheBackKeyIsBusyOpenInOrderOnceItIsDone) {
