@@ -7,17 +7,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The reports of one player's own games: a few hundred bytes a launch. Anything near this is
-// not the file the service wrote.
-constexpr size_t kMaxStoreBytes = size_t{64} << 20;
-
 // The store in the game's folder. A file it cannot use (not a database, damaged, not a regular
 // file, far too large) would keep the service, and the offline reward with it, off at every
 // launch: it is kept aside and a new one is started (the move is noted for the player). A file
 // that is only busy or forbidden is left alone.
 std::unique_ptr<SqliteReportStore> OpenStore(const fs::path& file) {
   std::string why;
-  const engine::LimitedRead check = engine::CheckFileLimited(file, kMaxStoreBytes);
+  const engine::LimitedRead check = engine::CheckFileLimited(file, LocalTimeService::kMaxFileBytes);
   if (check.status == engine::LimitedRead::Status::Failed) throw StoreError("cannot open " + check.Refusal());
   if (check.ok() || check.status == engine::LimitedRead::Status::Missing) {
     try {

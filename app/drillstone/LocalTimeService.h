@@ -7,6 +7,7 @@
 #include "server/SqliteReportStore.h"
 #include "server/TimeServer.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 class LocalTimeService {
  public:
   static constexpr const char* kFileName = "reports.sqlite";
+  // The reports of one player's own games are a few hundred bytes a launch; a file larger than
+  // this is not the one the service wrote.
+  static constexpr size_t kMaxFileBytes = size_t{64} << 20;
   // Starts the service, or leaves it off (null) with a warning when it cannot start.
   static std::unique_ptr<LocalTimeService> Start(const std::filesystem::path& folder);
   ~LocalTimeService();

@@ -110,6 +110,7 @@ void SettingsControl::ExportBtnClicked() {
   }
   engine::Platform::Get().SetClipboardText(code_);
   const auto file = FileSystem::pathForDocumentsFile(SaveCode::kFileName);
+  engine::RemoveStaleTemporaries(file);  // an export that was killed
   try {
     engine::WriteFileAtomic(file, code_ + "\n");
   } catch (const std::exception& e) {
