@@ -89,6 +89,10 @@ SqliteReportStore::~SqliteReportStore() {
 }
 
 void SqliteReportStore::Fail(const char* what) const {
+  const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+    throw NotADatabase(fmt::format("SQLite {0}: {1}: {2}", file_.string(), what, sqlite3_errmsg(db_)));
+  }
   throw StoreError(fmt::format("SQLite {0}: {1}: {2}", file_.string(), what, db_ ? sqlite3_errmsg(db_) : "out of memory"));
 }
 

@@ -12,8 +12,14 @@ struct sqlite3_stmt;
 class SqliteReportStore final : public ReportStore {
  public:
   // Creates the file and its folder when missing. A file that is not a SQLite database is
-  // left as it is and refused (StoreError), so nothing in it is lost.
+  // left as it is and refused (NotADatabase, a StoreError), so nothing in it is lost.
   explicit SqliteReportStore(const std::filesystem::path& file);
+  // SQLite found the file damaged or not a database at all (as opposed to a busy, full or
+  // forbidden one): the file itself is at fault, not the moment.
+  class NotADatabase : public StoreError {
+   public:
+    using StoreError::StoreError;
+  };
   ~SqliteReportStore() override;
   SqliteReportStore(const SqliteReportStore&) = delete;
   SqliteReportStore& operator=(const SqliteReportStore&) = delete;

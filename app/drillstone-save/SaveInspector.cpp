@@ -15,7 +15,6 @@
 
 #include <fmt/format.h>
 
-#include <ctime>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -69,14 +68,15 @@ int Check(const std::string& file, const std::string& key, std::ostream& out) {
 
 int Pack(const std::string& jsonFile, const std::string& file, bool force, const std::string& key, std::ostream& out,
          std::ostream& err) {
-  auto text = engine::ReadFile(jsonFile);
-  if (!text) {
-    err << fmt::format("drillstone-save: cannot read {0}\n", jsonFile);
+  // A save's JSON is larger than its file, never twice as large.
+  auto read = engine::ReadFileLimited(jsonFile, 2 * SaveFileFormat::kMaxFileBytes);
+  if (!read.ok()) {
+    err << fmt::format("drillstone-save: cannot read {0}\n", read.Refusal());
     return 1;
   }
   BinaryData data;
   try {
-    data = SaveJson::FromJson(nlohmann::json::parse(*text));
+    data = SaveJson::FromJson(nlohmann::json::parse(read.text));
   } catch (const std::exception& e) {
     err << fmt::format("drillstone-save: {0}: {1}\n", jsonFile, e.what());
     return 1;
@@ -104,15 +104,6 @@ int Pack(const std::string& jsonFile, const std::string& file, bool force, const
   return 0;
 }
 
-std::string UtcStampNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-  return text;
-}
-
 int Export(const std::string& file, const std::string& key, std::ostream& out, std::ostream& err) {
   std::string text;
   auto d = SaveFileFormat::ReadFile(file, key, &text);
@@ -136,9 +127,9 @@ int TableRows(std::string_view name) {
 }
 
 int Import(const std::string& codeFile, const std::string& file, const std::string& key, std::ostream& out, std::ostream& err) {
-  auto read = engine::ReadFileLimited(codeFile, SaveCode::kMaxCodeBytes * 2);
+  auto read = engine::ReadFileLimited(codeFile, SaveCode::kMaxCodeFileBytes);
   if (!read.ok()) {
-    err << fmt::format("drillstone-save: cannot read {0}: {1}\n", codeFile, read.detail);
+    err << fmt::format("drillstone-save: cannot read {0}\n", read.Refusal());
     return 1;
   }
   SaveTransfer::Limits limits{TableRows("JSON_lvData"), TableRows("JSON_stageData"), GameTimer::DeviceClockValue()};
@@ -159,13 +150,18 @@ int Import(const std::string& codeFile, const std::string& file, const std::stri
   std::string keptAs;
   try {
     std::string incoming = SaveFileFormat::EncodeFile(checked.decoded.data, key);
-    if (auto old = engine::ReadFile(file)) {
-      // The save it replaces, under a name of its own, before anything is replaced.
-      for (int n = 1; n < 100; ++n) {
-        keptAs = file + std::string(DataSaveBinary::kBeforeImportInfix) + UtcStampNow() + (n > 1 ? "-" + std::to_string(n) : "");
-        if (!fs::exists(keptAs, ec)) break;
+    auto old = engine::ReadFileLimited(file, SaveFileFormat::kMaxFileBytes);
+    if (old.status != engine::LimitedRead::Status::Missing) {
+      // What is there cannot be kept, so it is not replaced either.
+      if (!old.ok()) {
+        err << fmt::format("drillstone-save: {0} is not replaced, as it cannot be kept first: {1}\n", file, old.detail);
+        return 1;
       }
-      engine::WriteFileAtomic(keptAs, *old);
+      // The save it replaces, under a name of its own, before anything is replaced.
+      auto name = engine::FreeStampedName(file, DataSaveBinary::kBeforeImportInfix);
+      if (!name) throw std::runtime_error("every name for keeping the save before it is taken");
+      keptAs = name->string();
+      engine::WriteFileAtomic(keptAs, old.text);
     }
     engine::WriteFileAtomic(file, incoming);
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
-#include <fstream>
+#include "engine/core/FileRead.h"
+
 #include <stdexcept>
 
 namespace engine {
@@ -12,20 +13,19 @@ Settings& Settings::Get() {
 
 void Settings::LoadFile(const std::filesystem::path& file) {
   // A device, a pipe or a huge file named as settings must not stall the start.
-  std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw std::runtime_error("settings file " + file.string() + " is not a regular file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read settings file " + file.string());
-  std::string text;
-  char chunk[16384];
-  while (text.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0) text.append(chunk, static_cast<size_t>(in.gcount()));
-  if (in.bad()) throw std::runtime_error("cannot read settings file " + file.string());
-  if (text.size() > kMaxFileBytes)
-    throw std::runtime_error("settings file " + file.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  LimitedRead read = ReadFileLimited(file, kMaxFileBytes);
+  switch (read.status) {
+    case LimitedRead::Status::Read:
+      break;
+    case LimitedRead::Status::NotAFile:
+      throw std::runtime_error("settings file " + file.string() + " is not a regular file (" + read.detail + ")");
+    case LimitedRead::Status::TooLarge:
+      throw std::runtime_error("settings file " + file.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    default:
+      throw std::runtime_error("cannot read settings file " + file.string() + " (" + read.detail + ")");
+  }
   try {
-    LoadText(text);
+    LoadText(read.text);
   } catch (const std::exception& e) {
     throw std::runtime_error("settings file " + file.string() + ": " + e.what());
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +10,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -99,30 +99,28 @@ void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
   FlushFolder(file.parent_path());
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  // Into one string of the file's size: no stream buffer growing beside it.
-  std::string out;
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  if (!ec) {
-    out.resize(static_cast<size_t>(size));
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    out.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    if (in.peek() == std::char_traits<char>::eof()) return out;
-    in.clear();
-  }
-  // A file that grew while read, or one without a size: the rest as it comes.
-  std::ostringstream rest;
-  rest << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  out += rest.str();
-  return out;
+namespace {
+
+std::mutex& KeptAsideMutex() {
+  static std::mutex m;
+  return m;
+}
+struct KeptAsideNote {
+  KeptAside file;
+  bool told = false;
+};
+std::vector<KeptAsideNote>& KeptAsideNotes() {
+  static std::vector<KeptAsideNote> notes;
+  return notes;
+}
+void NoteKeptAside(const std::filesystem::path& file, const std::filesystem::path& keptAs, std::string_view why) {
+  std::lock_guard lock(KeptAsideMutex());
+  KeptAsideNotes().push_back({{file, keptAs, std::string(why)}, false});
 }
 
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* error) {
+}  // namespace
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view why, std::string* error) {
   auto aside = FreeStampedName(file, ".damaged-");
   if (!aside) {
     if (error) *error = "every name for the damaged copy is taken";
@@ -134,10 +132,14 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     return std::nullopt;
   }
   FlushFolder(file.parent_path());
+  NoteKeptAside(file, *aside, why);
   return aside;
 }
 
-std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& name, std::string_view bytes, std::string* error) {
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* error) { return MoveAside(file, {}, error); }
+
+std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& name, std::string_view bytes, std::string_view why,
+                                                std::string* error) {
   auto aside = FreeStampedName(name, ".damaged-");
   if (!aside) {
     if (error) *error = "every name for the damaged copy is taken";
@@ -149,62 +151,58 @@ std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& nam
     if (error) *error = e.what();
     return std::nullopt;
   }
+  NoteKeptAside(name, *aside, why);
   return aside;
 }
 
-LimitedRead ReadFileLimited(const std::filesystem::path& file, size_t maxBytes) {
-  LimitedRead r;
-  // Non-blocking, so that a pipe put in the file's place cannot hang the open.
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    r.status = errno == ENOENT ? LimitedRead::Status::Missing : LimitedRead::Status::Failed;
-    r.detail = std::strerror(errno);
-    return r;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    r.status = LimitedRead::Status::NotAFile;
-    r.detail = "not a regular file";
-    return r;
-  }
-  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-    ::close(fd);
-    r.status = LimitedRead::Status::TooLarge;
-    r.detail = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
-    return r;
-  }
-  // Read one byte past the cap: the file may have grown since fstat.
-  r.text.resize(static_cast<size_t>(st.st_size) + 1);
-  size_t got = 0;
-  for (;;) {
-    if (got == r.text.size()) {
-      if (r.text.size() > maxBytes) break;
-      r.text.resize(std::min(maxBytes + 1, r.text.size() * 2));
+std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& name, std::string_view bytes, std::string* error) {
+  return WriteAside(name, bytes, {}, error);
+}
+
+std::vector<KeptAside> KeptAsideFiles() {
+  std::lock_guard lock(KeptAsideMutex());
+  std::vector<KeptAside> out;
+  for (const auto& n : KeptAsideNotes()) out.push_back(n.file);
+  return out;
+}
+
+void TellKeptAside(const std::function<void(const KeptAside&)>& tell) {
+  std::vector<KeptAside> untold;
+  {
+    std::lock_guard lock(KeptAsideMutex());
+    for (auto& n : KeptAsideNotes()) {
+      if (n.told) continue;
+      n.told = true;
+      untold.push_back(n.file);
     }
-    ssize_t n = ::read(fd, r.text.data() + got, r.text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      r.status = LimitedRead::Status::Failed;
-      r.detail = std::strerror(err);
-      r.text.clear();
-      return r;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
   }
-  ::close(fd);
-  if (got > maxBytes) {
-    r.status = LimitedRead::Status::TooLarge;
-    r.detail = "more than the " + std::to_string(maxBytes) + " bytes allowed";
-    r.text.clear();
-    return r;
+  for (const auto& k : untold) tell(k);
+}
+
+void ForgetKeptAside() {
+  std::lock_guard lock(KeptAsideMutex());
+  KeptAsideNotes().clear();
+}
+
+size_t RemoveStaleTemporaries(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  const std::string base = file.filename().string();
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  size_t removed = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const size_t at = name.rfind(".tmp");
+    if (at == std::string::npos) continue;
+    const std::string stem = name.substr(0, at), digits = name.substr(at + 4);
+    if (stem != base && stem.compare(0, base.size() + 1, base + ".") != 0) continue;
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid != ::getpid() && !(::kill(pid, 0) != 0 && errno == ESRCH)) continue;
+    std::error_code rm;
+    if (fs::remove(entry.path(), rm)) ++removed;
   }
-  r.text.resize(got);
-  r.status = LimitedRead::Status::Read;
-  return r;
+  return removed;
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #pragma once
 // Files are replaced whole and atomically: a reader sees the old contents or the new ones,
 // never a mix, whatever happens to the process or the machine.
+#include "engine/core/FileRead.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,9 +22,6 @@ namespace engine {
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
                      const std::function<void()>& beforeReplace = {});
 
-// The whole file, or nothing when it does not exist or cannot be read.
-std::optional<std::string> ReadFile(const std::filesystem::path& file);
-
 // The first "<name><infix><UTC time>[-n]" that does not exist yet (n from 2 up), or nothing
 // when every one is taken.
 std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path& name, std::string_view infix);
@@ -29,21 +29,33 @@ std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path
 // A file that cannot be read is never overwritten: it is renamed to
 // "<file>.damaged-<UTC time>" (with "-2", "-3"… when that name is taken) and the new name is
 // returned. Nothing is returned, and `error` says why, when the rename fails; the file then
-// stays where it is.
+// stays where it is. Every file kept aside is noted (see KeptAsideFiles), with `why`.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view why,
+                                               std::string* error = nullptr);
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* error = nullptr);
 // The same for damaged bytes that did not come from a file of their own (a preference entry):
 // they are written atomically to a new "<name>.damaged-<UTC time>" file.
+std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& name, std::string_view bytes, std::string_view why,
+                                                std::string* error = nullptr);
 std::optional<std::filesystem::path> WriteAside(const std::filesystem::path& name, std::string_view bytes,
                                                 std::string* error = nullptr);
-// A file from outside the program (a preference or settings file) read with a size cap, so
-// that a huge file, a device or a pipe in its place cannot stall or exhaust the game.
-struct LimitedRead {
-  enum class Status { Read, Missing, NotAFile, TooLarge, Failed };
-  Status status = Status::Missing;
-  std::string text;    // the contents, when Read
-  std::string detail;  // why not, for messages
-  bool ok() const { return status == Status::Read; }
-};
-LimitedRead ReadFileLimited(const std::filesystem::path& file, size_t maxBytes);
 
+// The files kept aside in this run (since the document folder was set), oldest first, so that
+// the game can tell the player and the headless state can show them.
+struct KeptAside {
+  std::filesystem::path file;    // where it was
+  std::filesystem::path keptAs;  // where it is now
+  std::string why;
+};
+std::vector<KeptAside> KeptAsideFiles();
+// Hands every file kept aside that nobody has been told of yet to `tell`, once each.
+void TellKeptAside(const std::function<void(const KeptAside&)>& tell);
+void ForgetKeptAside();
+
+// A process killed while writing leaves its temporary file behind: "<file>.tmp<pid>", and
+// the same for the names made from the file ("<file>.bak.tmp<pid>",
+// "<file>.damaged-<time>.tmp<pid>"). Removes those whose writer is gone, and this process's
+// own (none of its writes is under way when a store loads); a live writer's file is left
+// alone. Returns how many were removed.
+size_t RemoveStaleTemporaries(const std::filesystem::path& file);
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -16,6 +15,7 @@
 namespace engine {
 
 Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+  RemoveStaleTemporaries(file_);
   auto read = ReadFileLimited(file_, kMaxFileBytes);
   if (read.status == LimitedRead::Status::Missing) return;
   std::string why;
@@ -25,23 +25,20 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
       doc_ = std::move(parsed);
       return;
     }
-    why = "not a JSON object";
+    why = read.text.empty() ? "0 bytes" : "not a JSON object";
   } else {
     why = read.detail;
   }
   // Never overwrite what we could not read: keep it aside and start empty.
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  auto aside = file_;
-  aside += ".damaged-" + std::to_string(stamp);
-  std::error_code ec;
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
+  std::string error;
+  auto aside = MoveAside(file_, why, &error);
+  if (!aside) {
     blocked_ = true;
     log::Error("preference file {} cannot be read ({}) nor moved aside ({}); preferences are not saved this run", file_.string(), why,
-               ec.message());
+               error);
     return;
   }
-  log::Error("preference file {} cannot be read ({}); kept as {}", file_.string(), why, aside.string());
+  log::Error("preference file {} cannot be read ({}); kept as {}", file_.string(), why, aside->string());
 }
 
 bool Prefs::HasKey(std::string_view key) const { return doc_.contains(std::string(key)); }
@@ -75,7 +72,14 @@ void Prefs::DeleteKey(std::string_view key) {
 void Prefs::Save() {
   if (!dirty_) return;
   if (blocked_) throw std::runtime_error(file_.string() + " could not be read at start and is left as it was");
-  WriteFileAtomic(file_, doc_.dump(2));
+  std::string text = doc_.dump(2);
+  // What is written must read back at the next start: a file over the cap would be refused
+  // there and every preference lost with it.
+  if (text.size() > kMaxFileBytes) {
+    throw std::length_error(file_.string() + " would be " + std::to_string(text.size()) + " bytes, more than the " +
+                            std::to_string(kMaxFileBytes) + " it may hold; it is left as it was");
+  }
+  WriteFileAtomic(file_, text);
   dirty_ = false;
 }
 
@@ -114,6 +118,7 @@ void Platform::SetDocumentFolder(const std::filesystem::path& folder) {
   documentFolder_ = folder;
   folderReady_ = false;
   prefs_.reset();
+  ForgetKeptAside();
 }
 
 const std::filesystem::path& Platform::DocumentFolder() {

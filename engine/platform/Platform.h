@@ -31,7 +31,9 @@ class Prefs {
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
   // Writes the store to disk if it changed since the last write. Throws when the write fails,
-  // or when the file could be neither read nor moved aside at start (it is never overwritten).
+  // when the file could be neither read nor moved aside at start (it is never overwritten), or
+  // when the store would be larger than kMaxFileBytes (std::length_error: the next start would
+  // refuse it; the file on disk stays as it was).
   void Save();
   const std::filesystem::path& file() const { return file_; }
 

@@ -36,29 +36,23 @@ std::string PendingReports::NewId() {
   return id;
 }
 
-void PendingReports::KeepAside() {
-  for (int n = 1; n < 100; ++n) {
-    fs::path aside = file_;
-    aside += ".damaged-" + std::to_string(n);
-    std::error_code ec;
-    if (fs::exists(aside, ec)) continue;
-    fs::rename(file_, aside, ec);
-    if (ec) {
-      engine::log::Error("cannot move {0} aside: {1}", file_.string(), ec.message());
-      return;
-    }
-    keptAside_ = aside;
+void PendingReports::KeepAside(const std::string& why) {
+  std::string error;
+  if (auto aside = engine::MoveAside(file_, why, &error)) {
+    keptAside_ = *aside;
     return;
   }
+  engine::log::Error("cannot move {0} aside: {1}", file_.string(), error);
 }
 
 void PendingReports::Load() {
   reports_.clear();
-  std::optional<std::string> text = engine::ReadFile(file_);
-  if (!text) return;  // nothing waiting
-  json doc = json::parse(*text, nullptr, false);
+  engine::RemoveStaleTemporaries(file_);
+  engine::LimitedRead read = engine::ReadFileLimited(file_, kMaxFileBytes);
+  if (read.status == engine::LimitedRead::Status::Missing) return;  // nothing waiting
+  json doc = read.ok() ? json::parse(read.text, nullptr, false) : json(json::value_t::discarded);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("reports") || !doc["reports"].is_array()) {
-    KeepAside();
+    KeepAside(read.ok() ? "not a list of reports" : read.detail);
     engine::log::Error("{0} cannot be read; kept as {1}, and its reports are not sent", file_.string(), keptAside_.string());
     return;
   }

@@ -26,6 +26,8 @@ class PendingReports {
   static constexpr size_t kMaxReports = 256;
   static constexpr size_t kMaxIdLength = 64;
   static constexpr size_t kMaxTextLength = 256;
+  // The file is read up to this (a full list is far smaller): anything larger is not ours.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
   explicit PendingReports(std::filesystem::path file);
 
@@ -51,7 +53,7 @@ class PendingReports {
   static std::string NewId();
 
  private:
-  void KeepAside();
+  void KeepAside(const std::string& why);
   std::filesystem::path file_;
   std::filesystem::path keptAside_;
   std::vector<Report> reports_;

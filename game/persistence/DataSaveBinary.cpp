@@ -6,7 +6,6 @@
 #include "persistence/AES.h"
 #include "persistence/FileSystem.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,39 +45,12 @@ fs::path WithSuffix(fs::path file, std::string_view suffix) {
   return file;
 }
 
-// The temporary files of one process: "data.bin.tmp<pid>" and "data.bin.bak.tmp<pid>".
+// The temporary file of one process: "data.bin.bak.tmp<pid>".
 fs::path Temporary(const fs::path& file, pid_t pid) { return WithSuffix(file, ".tmp" + std::to_string(pid)); }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
   struct stat sa {}, sb {};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// A killed process leaves its temporary file behind ("data.bin.tmp<pid>"). Remove those whose
-// writer is gone; a live writer's file is left alone.
-void RemoveStaleTemporaries(const fs::path& file) {
-  std::error_code ec;
-  const std::string prefixes[] = {file.filename().string() + ".tmp",
-                                  file.filename().string() + std::string(DataSaveBinary::kBackupSuffix) + ".tmp"};
-  const std::string importPrefix = file.filename().string() + std::string(DataSaveBinary::kBeforeImportInfix);
-  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
-    std::string name = entry.path().filename().string();
-    // The backup an import was writing: "data.bin.before-import-<time>.tmp<pid>".
-    std::string importTmp;
-    if (name.compare(0, importPrefix.size(), importPrefix) == 0) {
-      if (auto at = name.rfind(".tmp"); at != std::string::npos) importTmp = name.substr(0, at + 4);
-    }
-    for (const auto& prefix : {prefixes[0], prefixes[1], importTmp}) {
-      if (prefix.empty() || name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-      std::string digits = name.substr(prefix.size());
-      if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-      pid_t pid = static_cast<pid_t>(std::stol(digits));
-      if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) {
-        std::error_code rm;
-        fs::remove(entry.path(), rm);
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -143,9 +115,9 @@ void DataSaveBinary::Adopt(Loaded&& loaded, bool isMainFile) {
   }
 }
 
-std::optional<fs::path> DataSaveBinary::MoveAside(const fs::path& file) const {
+std::optional<fs::path> DataSaveBinary::MoveAside(const fs::path& file, const std::string& why) const {
   std::string error;
-  auto aside = engine::MoveAside(file, &error);
+  auto aside = engine::MoveAside(file, why, &error);
   if (!aside) engine::log::Error("cannot move {0} aside: {1}", file.string(), error);
   return aside;
 }
@@ -163,7 +135,8 @@ void DataSaveBinary::MakeData() {
     engine::log::Error("the setting AES.aesKey must be 16, 24 or 32 bytes long; the save file cannot be used");
     throw AES::BadKey("the setting AES.aesKey must be 16, 24 or 32 bytes long");
   }
-  RemoveStaleTemporaries(path);
+  // "data.bin.tmp<pid>", "data.bin.bak.tmp<pid>", "data.bin.before-import-<time>.tmp<pid>".
+  engine::RemoveStaleTemporaries(path);
 
   bool loaded = false;
   const bool mainExists = Exists(path);
@@ -178,7 +151,7 @@ void DataSaveBinary::MakeData() {
       load_.fault = fmt::format("{0} ({1})", SaveFileFormat::Describe(main.decoded.fault), main.decoded.detail);
       // A newer build's file is whole, only not for us: the log says so apart from damage.
       const char* what = load_.newerVersion ? "comes from a newer version of the game" : "cannot be read";
-      if (auto aside = MoveAside(path)) {
+      if (auto aside = MoveAside(path, load_.fault)) {
         load_.damagedFileKeptAs = aside->string();
         engine::log::Error("{0} {1}: {2}; kept as {3}", path.string(), what, load_.fault, load_.damagedFileKeptAs);
       } else {
@@ -197,7 +170,7 @@ void DataSaveBinary::MakeData() {
       engine::log::Warning("{0} restored from {1}", path.string(), backup.string());
     } else {
       std::string why = fmt::format("{0} ({1})", SaveFileFormat::Describe(bak.decoded.fault), bak.decoded.detail);
-      if (auto aside = MoveAside(backup)) {
+      if (auto aside = MoveAside(backup, why)) {
         engine::log::Error("backup {0} cannot be read: {1}; kept as {2}", backup.string(), why, aside->string());
       } else {
         backupBlocked_ = true;

@@ -141,7 +141,7 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   struct Loaded;
   Loaded Load(const std::filesystem::path& file, const std::string& key) const;
   void Adopt(Loaded&& loaded, bool isMainFile);
-  std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) const;
+  std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& why) const;
   void KeepBackup(const std::filesystem::path& file);
   bool BackupMayBeReplaced(const std::filesystem::path& backup);
   void WriteAtStart();

@@ -19,11 +19,6 @@ T Lookup(const D& dict, std::string_view key, T absent) {
   return it == dict.end() ? absent : it->second;
 }
 
-bool Exists(const fs::path& file) {
-  std::error_code ec;
-  return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
-}
-
 void FlushPrefs() {
   try {
     engine::Platform::Get().prefs().Save();
@@ -105,12 +100,26 @@ void DataSaveJson::Load() {
   }
   // As FileSystem::ReadEncryptFileOnlyText, telling a damaged file apart from a missing one.
   const fs::path file = StoreFile();
+  // Left by writers that were killed: the file's, its plain copy's, a damaged preference text's.
+  for (const fs::path& written : {file, FileSystem::pathForDocumentsFile(kTestFileName), FileSystem::pathForDocumentsFile(FileName)}) {
+    engine::RemoveStaleTemporaries(written);
+  }
   bool fromFile = true;
   std::string cipher;
-  if (Exists(file)) {
-    auto bytes = engine::ReadFile(file);
-    if (!bytes) return Damaged(true, {}, "the file cannot be read");
-    cipher = std::move(*bytes);
+  engine::LimitedRead onDisk = engine::ReadFileLimited(file, FileSystem::kMaxTextFileBytes);
+  if (onDisk.ok()) {
+    cipher = std::move(onDisk.text);
+    if (cipher.empty()) {
+      // The writer never leaves an empty file (an empty record is cipher text too); one of 0
+      // bytes holds nothing to lose, so it is kept aside and the store starts empty.
+      std::string error;
+      if (auto aside = engine::MoveAside(file, "0 bytes", &error)) load_.keptAs = aside->string();
+      engine::log::Warning("the JSON store {0} is empty (0 bytes); {1}", file.string(),
+                           load_.keptAs.empty() ? "it cannot be kept aside (" + error + ")" : "kept as " + load_.keptAs);
+      return;
+    }
+  } else if (onDisk.status != engine::LimitedRead::Status::Missing) {
+    return Damaged(true, {}, onDisk.detail);
   } else {
     engine::log::Info("{} is missing; looking at the preference store", file.string());
     if (engine::Settings::Get().GetBool("VxGameControl.deleteSaveFile")) {
@@ -153,10 +162,10 @@ void DataSaveJson::Damaged(bool fromFile, const std::string& cipherText, std::st
   std::optional<fs::path> aside;
   if (fromFile) {
     load_.damagedSource = StoreFile().filename().string();
-    aside = engine::MoveAside(StoreFile(), &error);
+    aside = engine::MoveAside(StoreFile(), load_.fault, &error);
   } else {
     load_.damagedSource = "preference " + std::string(FileName);
-    aside = engine::WriteAside(FileSystem::pathForDocumentsFile(FileName), cipherText, &error);
+    aside = engine::WriteAside(FileSystem::pathForDocumentsFile(FileName), cipherText, load_.fault, &error);
     if (aside) engine::Platform::Get().prefs().DeleteKey(FileName);
   }
   if (aside) load_.keptAs = aside->string();

@@ -7,7 +7,10 @@
 //
 // Safety: the file is replaced atomically. A record that cannot be read (text that does not
 // decipher, JSON that does not parse, arrays of the wrong shape, a repeated key) is kept aside
-// ("saveFile.txt.damaged-<UTC time>") and the store saves nothing for the rest of the run.
+// ("saveFile.txt.damaged-<UTC time>") and the store saves nothing for the rest of the run; so
+// is a folder, a pipe or a device in the file's place, or a file over
+// FileSystem::kMaxTextFileBytes. A record too large to write (FileSystem::kMaxWrittenTextFileBytes)
+// is not written.
 #include "engine/scene/Behaviour.h"
 #include "persistence/JsonDataType.h"
 

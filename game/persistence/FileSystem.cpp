@@ -17,10 +17,23 @@ namespace {
 
 constexpr std::string_view kPrefsCopyKey = "datafile";
 
-std::string ReadOrThrow(const std::filesystem::path& path) {
-  auto text = engine::ReadFile(path);
-  if (!text) throw std::system_error(errno ? errno : ENOENT, std::generic_category(), "cannot read " + path.string());
-  return *text;
+// Two copies of the document store and one of the JSON store, beside the few short preferences.
+static_assert(3 * FileSystem::kMaxWrittenTextFileBytes + (size_t{1} << 20) <= engine::Prefs::kMaxFileBytes);
+
+std::string ReadOrThrow(const std::filesystem::path& path, size_t maxBytes) {
+  engine::LimitedRead read = engine::ReadFileLimited(path, maxBytes);
+  if (read.ok()) return std::move(read.text);
+  const int code = read.status == engine::LimitedRead::Status::Missing    ? ENOENT
+                   : read.status == engine::LimitedRead::Status::TooLarge ? EFBIG
+                                                                          : EIO;
+  throw std::system_error(code, std::generic_category(), "cannot read " + read.Refusal());
+}
+
+void CheckWrittenSize(std::string_view what, size_t cipherBytes) {
+  if (cipherBytes <= FileSystem::kMaxWrittenTextFileBytes) return;
+  throw std::length_error(fmt::format("{0} would be {1} bytes, more than the {2} it may hold (its copies must fit in the preference "
+                                      "file); nothing was written",
+                                      what, cipherBytes, FileSystem::kMaxWrittenTextFileBytes));
 }
 
 }  // namespace
@@ -32,20 +45,26 @@ void FileSystem::WriteFileWithEncrypt(std::string_view fileName, std::string_vie
 }
 
 std::string FileSystem::ReadEncryptFile(std::string_view fileName) {
-  return AES::Decrypt(ReadOrThrow(pathForDocumentsFile(fileName)), AES::aesKey());
+  return AES::Decrypt(ReadOrThrow(pathForDocumentsFile(fileName), kMaxTextFileBytes), AES::aesKey());
 }
 
 void FileSystem::WriteFileWithEncryptOnlyText(std::string_view fileName, std::string_view contents) {
   std::string cipher = AES::Encrypt(contents, AES::aesKey());
-  engine::WriteFileAtomic(pathForDocumentsFile(fmt::format("{0}.txt", fileName)), cipher);
+  const auto path = pathForDocumentsFile(fmt::format("{0}.txt", fileName));
+  CheckWrittenSize(path.string(), cipher.size());
+  engine::WriteFileAtomic(path, cipher);
   engine::Platform::Get().prefs().SetString(fileName, cipher);
 }
 
 std::string FileSystem::ReadEncryptFileOnlyText(std::string_view fileName) {
   auto path = pathForDocumentsFile(fmt::format("{0}.txt", fileName));
   std::string text;
-  if (auto file = engine::ReadFile(path)) {
-    text = std::move(*file);
+  engine::LimitedRead read = engine::ReadFileLimited(path, kMaxTextFileBytes);
+  if (read.ok()) {
+    text = std::move(read.text);
+  } else if (read.status != engine::LimitedRead::Status::Missing) {
+    engine::log::Error("{0} cannot be read: {1}", path.string(), read.detail);
+    return std::string(AES::_error);
   } else {
     engine::log::Info("{} is missing; looking at the preference store", path.string());
     if (engine::Settings::Get().GetBool("VxGameControl.deleteSaveFile")) {
@@ -57,7 +76,9 @@ std::string FileSystem::ReadEncryptFileOnlyText(std::string_view fileName) {
 }
 
 void FileSystem::SavePlayerPrefs(std::string_view text) {
-  engine::Platform::Get().prefs().SetString(kPrefsCopyKey, AES::Encrypt(text, AES::aesKey()));
+  std::string cipher = AES::Encrypt(text, AES::aesKey());
+  CheckWrittenSize(fmt::format("the preference {0}", kPrefsCopyKey), cipher.size());
+  engine::Platform::Get().prefs().SetString(kPrefsCopyKey, cipher);
 }
 
 std::string FileSystem::GetPlayerPrefsData() {
@@ -70,12 +91,24 @@ std::filesystem::path FileSystem::ResourcePath(std::string_view name) {
   return engine::assets::Path("resources") / (std::string(name) + ".txt");
 }
 
+namespace {
+
+std::string ReadResource(std::string_view name) {
+  engine::LimitedRead read = engine::ReadFileLimited(FileSystem::ResourcePath(name), FileSystem::kMaxResourceBytes);
+  if (read.status == engine::LimitedRead::Status::Missing) {
+    throw std::runtime_error(fmt::format("resource {} is missing ({})", name, read.file.string()));
+  }
+  if (!read.ok()) throw std::runtime_error(fmt::format("resource {} cannot be read ({})", name, read.Refusal()));
+  return std::move(read.text);
+}
+
+}  // namespace
+
 std::string FileSystem::ReadResourceTextFile(std::string_view name) {
-  auto text = engine::ReadFile(ResourcePath(name));
-  if (!text) throw std::runtime_error(fmt::format("resource {} is missing ({})", name, ResourcePath(name).string()));
+  const std::string text = ReadResource(name);
   std::string out;
-  out.reserve(text->size());
-  for (char c : *text) {
+  out.reserve(text.size());
+  for (char c : text) {
     if (c != '\r') out += c;
   }
   auto first = out.find_first_not_of(" \t\n\v\f");
@@ -85,7 +118,5 @@ std::string FileSystem::ReadResourceTextFile(std::string_view name) {
 }
 
 std::string FileSystem::ReadResourceEncryptTextFile(std::string_view name) {
-  auto text = engine::ReadFile(ResourcePath(name));
-  if (!text) throw std::runtime_error(fmt::format("resource {} is missing ({})", name, ResourcePath(name).string()));
-  return AES::Decrypt(*text, AES::aesKey());
+  return AES::Decrypt(ReadResource(name), AES::aesKey());
 }

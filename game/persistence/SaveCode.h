@@ -22,6 +22,9 @@ class SaveCode {
   static constexpr size_t kCheckDigits = 12;
   // A save file may be 16 MiB; its code a little more. Anything longer is not a code.
   static constexpr size_t kMaxCodeBytes = SaveFileFormat::kMaxFileBytes + 64;
+  // A file holding a code (savecode.txt) is read up to this: room for the code and white space
+  // around it, as a text editor or a paste may leave.
+  static constexpr size_t kMaxCodeFileBytes = kMaxCodeBytes * 2;
   // The file an export writes into the document folder (and an import reads when the
   // clipboard is empty).
   static constexpr std::string_view kFileName = "savecode.txt";

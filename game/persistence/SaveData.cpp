@@ -26,13 +26,6 @@ constexpr std::string_view kPrefsCopyKey = "datafile";
 
 bool StorableCategory(std::string_view name) { return name.find_first_of("$\n") == std::string_view::npos; }
 
-// Anything but a clear "not there" counts as there: a file we cannot even look at must not be
-// taken for a first run and written over.
-bool Exists(const fs::path& file) {
-  std::error_code ec;
-  return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
-}
-
 bool DevMode() { return engine::Settings::Get().GetBool("VxGameControl.isDevMode"); }
 
 void FlushPrefs() {
@@ -315,15 +308,22 @@ void SaveData::Load() {
 
   // As FileSystem::ReadEncryptFileOnlyText, telling a damaged file apart from a missing one.
   const fs::path file = FileSystem::pathForDocumentsFile(fmt::format("{0}.txt", saveDataFileName));
+  // Left by writers that were killed: the file's, and the copies kept of damaged preference texts.
+  for (const fs::path& written : {file, FileSystem::pathForDocumentsFile(saveDataFileName), FileSystem::pathForDocumentsFile(kPrefsCopyKey)}) {
+    engine::RemoveStaleTemporaries(written);
+  }
   Source source = Source::File;
   std::string cipher;
-  if (Exists(file)) {
-    auto bytes = engine::ReadFile(file);
-    if (!bytes) {
-      Damaged(Source::File, {}, "the file cannot be read");
-      return;
-    }
-    cipher = std::move(*bytes);
+  engine::LimitedRead read = engine::ReadFileLimited(file, FileSystem::kMaxTextFileBytes);
+  if (read.ok()) {
+    // The writer never leaves an empty file (an empty document is one block of cipher text):
+    // one of 0 bytes is kept aside like any damage, and, holding nothing, it is read as an
+    // empty text, which takes the preference copy.
+    if (read.text.empty()) KeepEmptyFileAside(file);
+    cipher = std::move(read.text);
+  } else if (read.status != engine::LimitedRead::Status::Missing) {
+    Damaged(Source::File, {}, read.detail);
+    return;
   } else {
     engine::log::Info("{} is missing; looking at the preference store", file.string());
     if (engine::Settings::Get().GetBool("VxGameControl.deleteSaveFile")) {
@@ -357,13 +357,13 @@ void SaveData::Damaged(Source source, const std::string& cipherText, std::string
   if (source == Source::File) {
     const fs::path file = FileSystem::pathForDocumentsFile(fmt::format("{0}.txt", saveDataFileName));
     load_.damagedSource = file.filename().string();
-    aside = engine::MoveAside(file, &error);
+    aside = engine::MoveAside(file, load_.fault, &error);
   } else {
     // A preference copy has no file to rename: its text goes to a file of its own, and the
     // entry is dropped only once that copy is safe.
     const std::string prefKey(source == Source::PrefSaveData ? saveDataFileName : kPrefsCopyKey);
     load_.damagedSource = "preference " + prefKey;
-    aside = engine::WriteAside(FileSystem::pathForDocumentsFile(prefKey), cipherText, &error);
+    aside = engine::WriteAside(FileSystem::pathForDocumentsFile(prefKey), cipherText, load_.fault, &error);
     if (aside) engine::Platform::Get().prefs().DeleteKey(prefKey);
   }
   if (aside) {
@@ -377,15 +377,31 @@ void SaveData::Damaged(Source source, const std::string& cipherText, std::string
   }
 }
 
+void SaveData::KeepEmptyFileAside(const fs::path& file) {
+  std::string error;
+  if (auto aside = engine::MoveAside(file, "0 bytes", &error)) {
+    load_.keptAs = aside->string();
+    engine::log::Warning("the document {0} is empty (0 bytes); kept as {1}, and the preference copy is read instead", file.string(),
+                         load_.keptAs);
+  } else {
+    // Nothing in it to lose: the next save replaces it.
+    engine::log::Warning("the document {0} is empty (0 bytes) and cannot be kept aside ({1})", file.string(), error);
+  }
+}
+
 // ---- save
 
 bool SaveData::WriteDocument(const std::string& text) {
   try {
+    // The file first: a text too large for it is refused there, before either copy changes.
     FileSystem::WriteFileWithEncryptOnlyText(saveDataFileName, text);
     FileSystem::SavePlayerPrefs(text);
+    writeFault_.clear();
     return true;
   } catch (const std::exception& e) {
-    engine::log::Error("cannot save the document {0}.txt: {1}", saveDataFileName, e.what());
+    // Once per kind of failure: the automatic save would repeat it every ten seconds.
+    if (writeFault_ != e.what()) engine::log::Error("cannot save the document {0}.txt: {1}", saveDataFileName, e.what());
+    writeFault_ = e.what();
     return false;
   }
 }
@@ -507,5 +523,6 @@ nlohmann::json SaveData::StateJson() const {
       {"keptAs", load_.keptAs},
       {"fault", load_.fault},
       {"savingBlocked", load_.savingBlocked},
+      {"writeFault", writeFault_},
   };
 }

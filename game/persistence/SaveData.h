@@ -10,7 +10,11 @@
 // a repeated category, JSON that does not parse, text that does not decipher) is kept aside
 // ("saveData.txt.damaged-<UTC time>", or a file of that kind for a damaged preference copy);
 // the store then stays not ready and writes nothing for the rest of the run. The next run
-// falls back to the preference copy "datafile", else starts empty.
+// falls back to the preference copy "datafile", else starts empty. The file is read only when
+// it is a regular file within FileSystem::kMaxTextFileBytes (a folder, a pipe or a device in
+// its place is damage too), and a document whose cipher text would be larger than
+// FileSystem::kMaxWrittenTextFileBytes is not written at all (logged; see "writeFault" in the
+// state): its two preference copies would make the preference file too large to read back.
 //
 // The document and the restore flag are static, as callers reach them without an instance
 // (VxList, VxArray); they belong to one run of the application, so a new engine::App starts
@@ -24,6 +28,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -246,12 +251,15 @@ class SaveData : public engine::Behaviour, public engine::Current<SaveData> {
 
   void Load();
   void Damaged(Source source, const std::string& cipherText, std::string fault);
+  void KeepEmptyFileAside(const std::filesystem::path& file);
   bool WriteDocument(const std::string& text);
   engine::Routine AutoSave();
   engine::Routine Build(std::function<void(std::string)> done);
   static void CloseAfterRestore();
 
   LoadReport load_;
+  // Why the last save could not be written (empty once one is).
+  std::string writeFault_;
   engine::Scheduler::Id autoSave_ = 0;
   // The run (engine::App::serial) the static document belongs to.
   static inline uint64_t run_ = 0;

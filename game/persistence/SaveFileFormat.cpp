@@ -1,6 +1,6 @@
 #include "persistence/SaveFileFormat.h"
 
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "persistence/AES.h"
 #include "persistence/Base64.h"
 
@@ -370,15 +370,10 @@ SaveFileFormat::Decoded SaveFileFormat::DecodeFile(std::string_view fileText, st
 }
 
 SaveFileFormat::Decoded SaveFileFormat::ReadFile(const std::filesystem::path& file, std::string_view key, std::string* fileText) {
-  std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (ec || !std::filesystem::is_regular_file(status)) return Failure(Fault::Unreadable, "not a regular file");
-  auto size = std::filesystem::file_size(file, ec);
-  if (ec) return Failure(Fault::Unreadable, ec.message());
-  if (size > kMaxFileBytes) return Failure(Fault::TooLarge, fmt::format("{0} bytes", size));
-  auto text = engine::ReadFile(file);
-  if (!text) return Failure(Fault::Unreadable, "read failed");
-  Decoded d = DecodeFile(*text, key);
-  if (fileText) *fileText = std::move(*text);
+  engine::LimitedRead read = engine::ReadFileLimited(file, kMaxFileBytes);
+  if (read.status == engine::LimitedRead::Status::TooLarge) return Failure(Fault::TooLarge, read.detail);
+  if (!read.ok()) return Failure(Fault::Unreadable, read.detail);
+  Decoded d = DecodeFile(read.text, key);
+  if (fileText) *fileText = std::move(read.text);
   return d;
 }

@@ -25,6 +25,7 @@
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
 #include "drills/StageData.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/scene/App.h"
 #include "hud/MainUIControl.h"
 #include "hud/NextLvDrillData.h"
@@ -83,6 +84,15 @@ json Documents() {
   return {{"saveData", Part<SaveData>()}, {"saveFile", jsonStore ? json(jsonStore->StateJson()) : json()}};
 }
 
+// Every file of the game that could not be read and was kept aside in this run.
+json KeptAside() {
+  json files = json::array();
+  for (const auto& k : engine::KeptAsideFiles()) {
+    files.push_back({{"file", k.file.filename().string()}, {"keptAs", k.keptAs.filename().string()}, {"why", k.why}});
+  }
+  return files;
+}
+
 // The effects on screen and their pools' use: looks only, no game state.
 json Effects() {
   json merges = json::array();
@@ -116,6 +126,7 @@ constexpr Entry kGameState[] = {
     {"fieldArt", Part<FieldStrata>},
     {"save", Part<DataSaveBinary>},
     {"documents", Documents},
+    {"keptAside", KeptAside},
     {"clock", Part<GameTimer>},
     {"started", [] { return MainController::current ? MainController::current->StateJson() : json(false); }},
     {"panels", Part<UIPanelControl>},

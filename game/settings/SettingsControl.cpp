@@ -122,6 +122,7 @@ void SettingsControl::ExportBtnClicked() {
   }
   engine::Platform::Get().SetClipboardText(code_);
   const auto file = FileSystem::pathForDocumentsFile(SaveCode::kFileName);
+  engine::RemoveStaleTemporaries(file);  // an export that was killed
   try {
     engine::WriteFileAtomic(file, code_ + "\n");
   } catch (const std::exception& e) {
@@ -138,9 +139,9 @@ void SettingsControl::ExportBtnClicked() {
   Say("exportDone", {std::string(SaveCode::kFileName)});
 }
 
-void SettingsControl::Refuse(std::string key) {
-  Say(key);
-  PopUp::Show("", Text(key), TextUnit::OK(), nullptr);
+void SettingsControl::Refuse(std::string key, std::vector<std::string> params) {
+  Say(key, params);
+  PopUp::Show("", Text(key, std::vector<TextUnit::Param>(params.begin(), params.end())), TextUnit::OK(), nullptr);
 }
 
 void SettingsControl::ImportBtnClicked() {
@@ -148,8 +149,17 @@ void SettingsControl::ImportBtnClicked() {
   std::string text = engine::Platform::Get().ClipboardText();
   if (Blank(text)) {
     const auto file = FileSystem::pathForDocumentsFile(SaveCode::kFileName);
-    auto read = engine::ReadFileLimited(file, SaveCode::kMaxCodeBytes * 2);
-    if (read.ok()) text = std::move(read.text);
+    engine::RemoveStaleTemporaries(file);  // an export that was killed
+    auto read = engine::ReadFileLimited(file, SaveCode::kMaxCodeFileBytes);
+    if (read.ok()) {
+      text = std::move(read.text);
+    } else if (read.status != engine::LimitedRead::Status::Missing) {
+      // Not "there is no code": the player put something there, and hears what is wrong with it.
+      lastFault_ = read.detail;
+      engine::log::Warning("save code refused: {0}", read.Refusal());
+      Refuse(read.status == engine::LimitedRead::Status::TooLarge ? "codeTooLarge" : "codeUnreadable", {std::string(SaveCode::kFileName)});
+      return;
+    }
   }
   SaveTransfer::Checked checked = SaveTransfer::Check(text, AES::aesKey(), SaveTransfer::GameLimits());
   if (!checked.ok()) {

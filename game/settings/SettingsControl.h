@@ -76,7 +76,7 @@ class SettingsControl : public UIPanelBack, public engine::Current<SettingsContr
  private:
   void ShowChoices();
   void Say(std::string key, std::vector<std::string> params = {});
-  void Refuse(std::string key);
+  void Refuse(std::string key, std::vector<std::string> params = {});
 
   std::string code_;       // the last exported code
   std::string status_;     // the key of the last message

@@ -1,6 +1,7 @@
 #include "startup/MainController.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "media/AudioSourcePool.h"
 #include "persistence/DataSaveBinary.h"
 #include "text/TextUnit.h"
@@ -40,6 +41,24 @@ void MainController::SetDrills() {
   TellAboutDamagedSave();
 }
 
+void MainController::TellAboutKeptAsideFiles() {
+  // Besides the save (told above), the files whose loss a player notices: their settings (the
+  // language, the sound), and the time service's records, without which the offline reward
+  // stopped. The other stores hold nothing a player sees; the log and the state tell of them.
+  struct Told {
+    std::string_view file;
+    const char* text;
+  };
+  static constexpr Told kTold[] = {{"prefs.json", "prefsDamaged"}, {"reports.sqlite", "timeServiceDamaged"}};
+  engine::TellKeptAside([](const engine::KeptAside& k) {
+    for (const Told& t : kTold) {
+      if (k.file.filename() != t.file) continue;
+      PopUp::Show(TextUnit::Warning(), TextUnit::GetText(StringFileName::defaults, t.text, {k.keptAs.filename().string()}), TextUnit::OK(),
+                  nullptr);
+    }
+  });
+}
+
 void MainController::TellAboutDamagedSave() {
   DataSaveBinary* store = DataSaveBinary::current;
   if (!store) return;
@@ -50,6 +69,7 @@ void MainController::TellAboutDamagedSave() {
                                             : (report.restoredFromBackup ? "saveRestored" : "saveDamaged");
     PopUp::Show(TextUnit::Warning(), TextUnit::GetText(StringFileName::defaults, key), TextUnit::OK(), nullptr);
   }
+  TellAboutKeptAsideFiles();
   // Once when saving starts to fail (at once for a first-run write that already failed).
   store->SetSaveFailedHook(
       [] { PopUp::Show(TextUnit::Warning(), TextUnit::GetText(StringFileName::defaults, "saveFailed"), TextUnit::OK(), nullptr); });

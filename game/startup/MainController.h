@@ -44,4 +44,6 @@ class MainController : public engine::Behaviour, public engine::Current<MainCont
   // A save that could not be read was kept aside at load, or a save cannot be written: the
   // player hears about it here.
   void TellAboutDamagedSave();
+  // Other files kept aside at start (the preferences, the time service's records).
+  void TellAboutKeptAsideFiles();
 };

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <bit>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -114,6 +117,52 @@ TEST(SaveInspector, BadInputGetsAMessageAndANonZeroExit) {
   EXPECT_EQ(tool.Run({"check", bin}), 1);
   EXPECT_NE(tool.out.find("not cipher text"), std::string::npos) << tool.out;
   EXPECT_EQ(tool.Run({"dump", bin}), 1);
+}
+
+TEST(SaveInspector, AnInputThatIsNoFileIsRefusedByNameWithoutWaitingOnIt) {
+  SaveTestFolder folder;
+  ::alarm(120);  // a pipe that blocked a read would end the run here, not hang it
+  namespace fs = std::filesystem;
+  {
+    DataSaveBinary store;
+    store.MakeData();
+    store.SetInt("lvDatalv", 3);
+    store.SaveData();
+  }
+  Inspector tool;
+  ASSERT_EQ(tool.Run({"export", (folder / "data.bin").string()}), 0) << tool.err;
+  engine::WriteFileAtomic(folder / "code.txt", tool.out);
+  const std::string bad = (folder / "bad").string(), bin = (folder / "data.bin").string(), code = (folder / "code.txt").string();
+  struct Kind {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Kind kinds[] = {
+      {"a folder", [&] { fs::create_directory(bad); }},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(bad.c_str(), 0644), 0); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", bad); }},
+      {"far too large", [&] {
+         engine::WriteFileAtomic(bad, "");
+         fs::resize_file(bad, 4 * SaveFileFormat::kMaxFileBytes);
+       }},
+  };
+  const std::vector<std::string> uses[] = {
+      {"dump", bad}, {"check", bad}, {"export", bad}, {"pack", bad, (folder / "out.bin").string()}, {"import", bad, bin},
+      {"import", code, bad},  // the save it would replace cannot be kept first
+      {"--settings", bad, "check", bin},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& args : uses) {
+      SCOPED_TRACE(std::string(kind.name) + " as " + args[0] + " " + args[1]);
+      fs::remove_all(bad);
+      kind.make();
+      EXPECT_NE(tool.Run(args), 0);
+      EXPECT_NE((tool.out + tool.err).find(bad), std::string::npos) << tool.out << tool.err;
+      EXPECT_FALSE(fs::exists(folder / "out.bin"));
+    }
+  }
+  ::alarm(0);
+  EXPECT_EQ(SaveFileFormat::ReadFile(bin, AES::aesKey()).data._intVal.at("lvDatalv"), 3) << "the save is untouched";
 }
 
 TEST(SaveJson, FloatsSurviveTheTripThroughText) {

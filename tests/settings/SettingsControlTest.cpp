@@ -1,5 +1,6 @@
 // The settings panel played headless: the switches last, the language and the notation reach
 // every text on screen at once and at the next start, and a game travels as a save code.
+#include "support/FileSteps.h"
 #include "support/SettingsSteps.h"
 #include "support/ShopSteps.h"
 
@@ -256,6 +257,34 @@ TEST(SettingsControl, ABadCodeIsRefusedWithItsOwnMessageAndTheGameIsUntouched) {
   AnswerPopUp(g, "no");
   EXPECT_EQ(engine::ReadFile(g.dataDir() / "data.bin").value_or(""), file);
   EXPECT_FALSE(Settings(g)["confirming"]);
+}
+
+TEST(SettingsControl, ASaveCodeFileThatIsNoCodeFileIsToldForWhatItIs) {
+  GameSteps g("settings-code-file");
+  HangGuard guard(120);  // a pipe in the file's place must not block the import
+  OpenSettings(g);
+  const std::string code = ExportCode(g);
+  const auto file = g.dataDir() / SaveCode::kFileName;
+  auto damaged = [&] {
+    std::string changed = code;
+    changed[code.size() / 2] = changed[code.size() / 2] == 'A' ? 'B' : 'A';
+    return changed;
+  };
+  const std::pair<BadFile, const char*> cases[] = {
+      {BadFile::ZeroBytes, "codeEmpty"},       {BadFile::Folder, "codeUnreadable"},  {BadFile::Pipe, "codeUnreadable"},
+      {BadFile::DeviceLink, "codeUnreadable"}, {BadFile::Garbage, "codeNotACode"},   {BadFile::OverCap, "codeTooLarge"},
+      {BadFile::Damaged, "codeDamaged"},
+  };
+  for (const auto& [kind, key] : cases) {
+    SCOPED_TRACE(Name(kind));
+    SpoilFile(file, kind, SaveCode::kMaxCodeFileBytes, damaged);
+    json shown = ImportCode(g, "");  // the clipboard is empty: the file is read
+    ASSERT_FALSE(shown.is_null());
+    EXPECT_EQ(shown["message"], TextUnit::GetText(StringFileName::defaults, key, {std::string(SaveCode::kFileName)}));
+    AnswerPopUp(g, "ok");
+    EXPECT_EQ(Settings(g)["message"], key);
+    EXPECT_FALSE(Settings(g)["confirming"]);
+  }
 }
 
 }  // namespace
