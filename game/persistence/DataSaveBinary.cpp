@@ -262,7 +262,7 @@ bool DataSaveBinary::BackupMayBeReplaced(const fs::path& backup) {
   Loaded bak = Load(backup, AES::aesKey());
   if (bak.decoded.ok()) return true;
   std::string why = fmt::format("{0} ({1})", SaveFileFormat::Describe(bak.decoded.fault), bak.decoded.detail);
-  if (auto aside = MoveAside(backup)) {
+  if (auto aside = MoveAside(backup, why)) {
     engine::log::Error("backup {0} cannot be read: {1}; kept as {2}", backup.string(), why, aside->string());
     return true;
   }

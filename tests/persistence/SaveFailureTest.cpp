@@ -251,6 +251,8 @@ TEST(DocumentStores, ASaveThatFailsOrIsKilledHalfwayLeavesTheOldFileWhole) {
       app.reset();
     }
   }
+}
+
 // "data.bin" and its backup are both damaged, and the backup cannot be moved aside (pinned):
 // the game starts empty, an import replaces "data.bin" and keeps the game before it under a
 // name of its own, and neither the import nor any save of this run or of the game started
