@@ -39,10 +39,13 @@ TEST(ScenarioGame, TwoGamesOfOneNameInOneProcessKeepTheirOwnFolders) {
   a.UntilStarted();
   a.Do("quit");  // saved on the way out; no live components are left for the second game
   ASSERT_TRUE(fs::exists(a.dataDir() / "data.bin"));
+  std::ofstream(a.dataDir() / "first-game.txt") << "only the first game's folder holds this";
   ScenarioGame b("twin");
   b.UntilStarted();
   EXPECT_NE(a.dataDir(), b.dataDir());
   EXPECT_TRUE(fs::exists(a.dataDir() / "data.bin")) << "the second game's start removed nothing of the first one's";
+  EXPECT_TRUE(fs::exists(a.dataDir() / "first-game.txt"));
+  EXPECT_FALSE(fs::exists(b.dataDir() / "first-game.txt"));
 }
 
 }  // namespace
