@@ -86,18 +86,40 @@ void HeadlessDriver::Frames(long n, double dt) {
   }
 }
 
+// Why a player could not touch the node, or empty when they could: it is drawn only while it
+// and every node above it is active and none of them is scaled to nothing (a closed panel), and
+// a scroll list shows its children only inside its own rectangle.
+std::string HeadlessDriver::Unseen(const engine::Node& node) {
+  for (const engine::Node* n = &node; n && n->parent(); n = n->parent()) {
+    const bool self = n == &node;
+    if (!n->activeSelf()) return self ? "is hidden" : "is hidden: '" + n->Path() + "' above it is hidden";
+    if (n->localScale.x == 0 || n->localScale.y == 0)
+      return self ? "is scaled to nothing" : "is not shown: '" + n->Path() + "' above it is scaled to nothing (a closed panel)";
+  }
+  const engine::Vec2 at = node.WorldPosition();
+  for (const engine::Node* n = node.parent(); n; n = n->parent()) {
+    if (n->clipChildren && !n->WorldRect().Contains(at)) return "is out of view (outside '" + n->Path() + "', which clips it)";
+  }
+  return {};
+}
+
 bool HeadlessDriver::Point(const std::string& arg, engine::Vec2& out) {
+  const engine::Vec2 canvas = host_.canvas();
+  const engine::Rect area{0, 0, canvas.x, canvas.y};
   auto comma = arg.find(',');
   double x = 0, y = 0;
   if (comma != std::string::npos && ParseDouble(arg.substr(0, comma), x) && ParseDouble(arg.substr(comma + 1), y)) {
     out = {static_cast<float>(x), static_cast<float>(y)};
+    if (!area.Contains(out)) return Fail(fmt::format("point {0} is outside the {1}x{2} canvas", arg, canvas.x, canvas.y));
     return true;
   }
   engine::Node* root = host_.app().scene();
   engine::Node* node = root ? root->Find(arg) : nullptr;
   if (!node || node == root) return Fail("no node '" + arg + "' in scene " + host_.app().sceneName());
-  if (!node->activeInHierarchy()) return Fail("node '" + arg + "' is hidden");
+  if (std::string why = Unseen(*node); !why.empty()) return Fail("node '" + arg + "' " + why);
   out = node->WorldPosition();
+  if (!area.Contains(out))
+    return Fail(fmt::format("node '{0}' is outside the {1}x{2} canvas (its centre is at {3},{4})", arg, canvas.x, canvas.y, out.x, out.y));
   return true;
 }
 
@@ -114,12 +136,17 @@ bool HeadlessDriver::Execute(const std::string& line) {
     if (!(seconds >= 0 && seconds <= kMaxSeconds))
       return Fail(fmt::format("advance: SECONDS must be from 0 to {0} (a game year), not {1}", kMaxSeconds, w[1]));
     if (!(fps > 0 && fps <= kMaxFps)) return Fail(fmt::format("advance: FPS must be above 0 and at most {0}, not {1}", kMaxFps, fps));
-    if (seconds * fps > static_cast<double>(kMaxFrames))
-      return Fail(fmt::format("advance: {0} s at {1} frames a second is more than {2} frames (a game year at 60)", w[1], fps, kMaxFrames));
     if (!host_.running() || host_.app().paused()) {
       host_.clock().Advance(seconds);  // in the background or closed: time passes, nothing runs
       return true;
     }
+    if (seconds > kMaxPlayedSeconds)
+      return Fail(fmt::format("advance: while the game runs one command plays at most {0} s (ten minutes), not {1}; split it, "
+                              "or pause or quit to let more time pass",
+                              kMaxPlayedSeconds, w[1]));
+    if (seconds * fps > static_cast<double>(kMaxFrames))
+      return Fail(fmt::format("advance: {0} s at {1} frames a second is more than {2} frames (ten minutes at 60); lower FPS", w[1], fps,
+                              kMaxFrames));
     double dt = 1.0 / fps;
     auto whole = static_cast<long>(std::floor(seconds / dt + 1e-9));
     for (long i = 0; i < whole && host_.running(); ++i) Frames(1, dt);
@@ -131,7 +158,7 @@ bool HeadlessDriver::Execute(const std::string& line) {
     double n = 0;
     if (w.size() != 2 || !ParseNumber(w[1], n)) return Fail("usage: frames N");
     if (!(n >= 0 && n <= static_cast<double>(kMaxFrames)))
-      return Fail(fmt::format("frames: N must be from 0 to {0} (a game year at 60 frames a second), not {1}", kMaxFrames, w[1]));
+      return Fail(fmt::format("frames: N must be from 0 to {0} (ten minutes at 60 frames a second), not {1}", kMaxFrames, w[1]));
     if (n != std::floor(n)) return Fail("frames: N must be a whole number, not " + w[1]);
     if (!needRunning()) return false;
     if (host_.app().paused()) return Fail("the game is paused; resume first");

@@ -26,8 +26,13 @@
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad argument or a
 // missing node stops the run with a message on standard error and a non-zero exit (with
 // keepGoing, for people at the keyboard, it prints the message and goes on; the exit is still
-// non-zero at the end). One command
-// runs at most a game year: 365 days, and as many frames as that takes at 60 a second.
+// non-zero at the end). A tap or drag must land where a player could touch: on the canvas, on a
+// node that is shown (not hidden, not in a closed panel, not scrolled out of its list).
+//
+// One command ends within seconds of wall time, even in the sanitizer build on a busy machine:
+// it steps at most ten minutes' frames at 60 a second, and plays at most ten minutes of game
+// time, as the game saves every ten seconds of it and each save waits for the disk. Paused or
+// closed, an advance only moves the clocks and may cover up to a game year.
 #include "Host.h"
 
 #include <filesystem>
@@ -37,8 +42,9 @@
 
 class HeadlessDriver {
  public:
-  static constexpr double kMaxSeconds = 365.0 * 24 * 3600;
-  static constexpr long kMaxFrames = 365L * 24 * 3600 * 60;
+  static constexpr double kMaxSeconds = 365.0 * 24 * 3600;  // paused or closed
+  static constexpr double kMaxPlayedSeconds = 600;          // running, at any frame rate
+  static constexpr long kMaxFrames = 600L * 60;
   static constexpr double kMaxFps = 1000;
 
   explicit HeadlessDriver(HeadlessHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
@@ -54,6 +60,7 @@ class HeadlessDriver {
   bool Fail(const std::string& message);
   void Frames(long n, double dt);
   bool Point(const std::string& arg, engine::Vec2& out);
+  static std::string Unseen(const engine::Node& node);
   bool ServerCommand(const std::vector<std::string>& words);
   HeadlessHost& host_;
   std::ostream& out_;

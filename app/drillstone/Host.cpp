@@ -14,7 +14,8 @@ HeadlessHost::HeadlessHost() {
   // The virtual calendar starts at the real date unless a run fixes it.
   int64_t start = static_cast<int64_t>(s.GetDouble("Headless.startUnixTime", static_cast<double>(std::time(nullptr))));
   device_ = std::make_unique<engine::VirtualDeviceClock>(clock_, start);
-  renderer_ = engine::SdlRenderer::Offscreen({s.GetFloat("Engine.width", 720), s.GetFloat("Engine.height", 1280)});
+  canvas_ = {s.GetFloat("Engine.width", 720), s.GetFloat("Engine.height", 1280)};
+  renderer_ = engine::SdlRenderer::Offscreen(canvas_);
   startUnix_ = start;
   networkWait_ = std::max(0.0, s.GetDouble("Headless.networkWait", 1.0));
   if (s.GetBool("Headless.localServer", true)) {

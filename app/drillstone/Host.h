@@ -37,9 +37,12 @@ class HeadlessHost {
   engine::VirtualClock& clock() { return clock_; }
   engine::VirtualDeviceClock& deviceClock() { return *device_; }
   engine::SdlRenderer* renderer() { return renderer_.get(); }
+  // The logical canvas the game lays out and draws on (720×1280 unless Engine.width/height say otherwise).
+  engine::Vec2 canvas() const { return canvas_; }
 
  private:
   engine::VirtualClock clock_;
+  engine::Vec2 canvas_;
   std::unique_ptr<engine::VirtualDeviceClock> device_;
   std::unique_ptr<engine::SdlRenderer> renderer_;
   std::unique_ptr<engine::NullAudio> audio_;

@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Settings.h"
 #include "text/NumberFormat.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,8 @@ BENCHMARK(BM_DrillMultyplyDouble30);
 
 // The shipped tables, built into a temporary asset folder with a benchmark key.
 struct Assets {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "ds-bench-tables";
+  testing_support::TempFolder folder{"bench-tables"};
+  std::filesystem::path dir = folder.path();
   Assets() {
     const char* key = "Bench-Key-0123456789-abcdefghijk";
     engine::Settings::Get().Set("AES.aesKey", key);
@@ -52,7 +54,6 @@ struct Assets {
     TableGen::Build(src / "tables", src / "strings", dir / "resources", key);
     engine::assets::SetDir(dir);
   }
-  ~Assets() { std::filesystem::remove_all(dir); }
 };
 
 void BM_LoadAllTables(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Engine frame costs: the update phases of a busy scene, the headless start-up to the first
 // drawn frame, and software drawing of the main screen.
 #include "Host.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Settings.h"
@@ -80,9 +81,8 @@ void Prepare() {
   engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
   // The main screen as the figures have always measured it, without the tutorial's finger.
   engine::Settings::Get().Override("GameControl.FinishTutorial=true");
-  auto dir = std::filesystem::temp_directory_path() / "drillstone-bench";
-  std::filesystem::create_directories(dir);
-  engine::Platform::Get().SetDocumentFolder(dir);
+  static const testing_support::TempFolder folder("engine-bench");
+  engine::Platform::Get().SetDocumentFolder(folder.path());
 }
 
 // From nothing to the first drawn frame of the game scene (the loading bar runs on virtual time).

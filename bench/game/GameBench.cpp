@@ -8,6 +8,7 @@
 // --benchmark_filter=... (the count divided by the frames is the count per frame).
 #include "HeadlessDriver.h"
 #include "Host.h"
+#include "support/TempFolder.h"
 
 #include "board/MergeBaseCell.h"
 #include "board/MergeBoxShowControl.h"
@@ -56,8 +57,9 @@ void Prepare(const std::string& name) {
   engine::Settings::Get().Override(kFreePlay);
   engine::Random::Seed(kSeed);
   // Saves go to memory when it can: the disk's flush is measured by the save benchmarks.
-  std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  auto dir = base / ("drillstone-game-bench-" + name);
+  static const testing_support::TempFolder folder(
+      "game-bench", std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path());
+  auto dir = folder / name;
   std::filesystem::remove_all(dir);
   engine::Platform::Get().SetDocumentFolder(dir);
 }

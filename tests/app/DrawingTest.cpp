@@ -2,6 +2,7 @@
 // nothing at all before the first draw.
 #include "HeadlessDriver.h"
 #include "Host.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
@@ -29,14 +30,13 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 struct Game {
+  testing_support::TempFolder folder;
   std::ostringstream out, err;
   std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<HeadlessDriver> driver;
 
-  explicit Game(const std::string& name) {
-    auto dir = fs::temp_directory_path() / ("drillstone-drawing-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  explicit Game(const std::string& name) : folder("drawing-" + name) {
+    const fs::path& dir = folder.path();
     engine::assets::SetDir(DS_ASSET_DIR);
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
     engine::Settings::Get().Override("Headless.startUnixTime=1700000000");

@@ -1,5 +1,6 @@
 #include "HeadlessDriver.h"
 #include "Host.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Settings.h"
@@ -16,16 +17,14 @@ namespace {
 
 // A headless game in a fresh document folder, driven by command lines.
 struct Driven {
+  testing_support::TempFolder folder;
   std::filesystem::path dir;
   std::ostringstream out, err;
   HeadlessHost host;
   HeadlessDriver driver{host, out, err};
 
-  explicit Driven(const std::string& name) : dir(Make(name)) { host.Start(); }
-  static std::filesystem::path Make(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("drillstone-driver-" + name);
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
+  explicit Driven(const std::string& name) : folder("driver-" + name), dir(Prepare(folder.path())) { host.Start(); }
+  static std::filesystem::path Prepare(const std::filesystem::path& d) {
     engine::assets::SetDir(DS_ASSET_DIR);
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
     // Free play: these tests tap the interface, which the first-play tutorial switches off.
@@ -53,18 +52,49 @@ TEST(HeadlessDriver, ReachesTheGameSceneAndWritesAScreenshot) {
 
 TEST(HeadlessDriver, BadCommandsAreReportedNotRun) {
   Driven d("errors");
-  const char* bad[] = {"jump", "advance", "advance -1", "advance 1 0", "frames x", "tap", "tap no/such/node", "drag 1,1", "drag 1,1 2,2 0", "drag 1,1 2,2 1.5", "drag 1,1 2,2 121", "key front",
-                       "state now", "kill now"};
-  for (const char* line : bad) {
+  ASSERT_TRUE(d.driver.Execute("advance 2"));
+  struct Case {
+    const char* line;
+    const char* says = "";
+  };
+  const Case bad[] = {
+      {"jump"}, {"advance"}, {"advance -1"}, {"advance 1 0"}, {"frames x"}, {"tap"}, {"tap no/such/node"}, {"drag 1,1"},
+      {"drag 1,1 2,2 0"}, {"drag 1,1 2,2 1.5"}, {"drag 1,1 2,2 121"}, {"key front"}, {"state now"}, {"kill now"},
+      // Only where a player could touch: on the canvas, on what is shown.
+      {"tap -1,5", "outside the 720x1280 canvas"}, {"tap 720,5", "outside"}, {"tap 5,1280", "outside"}, {"tap 1e30,5", "outside"},
+      {"drag 2000,1 2,2", "outside"}, {"drag board/cell0 360,-4", "outside"},
+      {"tap ufo/saucer", "'ufo/saucer' is hidden"}, {"tap ufo/saucer/art", "'ufo/saucer' above it is hidden"},
+      {"tap shopPanel/box/close", "a closed panel"}, {"drag board/cell0 shopPanel/box/close", "a closed panel"},
+  };
+  const auto before = d.State();
+  for (const auto& c : bad) {
     d.err.str("");
-    EXPECT_FALSE(d.driver.Execute(line)) << line;
-    EXPECT_FALSE(d.err.str().empty()) << line;
+    EXPECT_FALSE(d.driver.Execute(c.line)) << c.line;
+    EXPECT_NE(d.err.str().find(c.says), std::string::npos) << c.line << ": " << d.err.str();
   }
+  EXPECT_EQ(d.State()["frame"], before["frame"]) << "a refused command runs no frame";
   EXPECT_TRUE(d.driver.Execute("# a comment"));
   EXPECT_TRUE(d.driver.Execute(""));
+  EXPECT_TRUE(d.driver.Execute("tap 0,0"));
+  EXPECT_TRUE(d.driver.Execute("tap 719.5,1279.5")) << "the canvas's last point";
 }
 
-TEST(HeadlessDriver, OneCommandRunsAtMostAGameYear) {
+TEST(HeadlessDriver, AListScrolledOutOfViewIsNotTapped) {
+  Driven d("clipped");
+  ASSERT_TRUE(d.driver.Execute("advance 2"));
+  ASSERT_TRUE(d.driver.Execute("tap bottombar/shop"));
+  ASSERT_TRUE(d.driver.Execute("advance 0.6"));
+  auto cells = d.State()["shopPanel"]["cells"];
+  ASSERT_GE(cells.size(), 2u);
+  // The list builds a cell more than it shows, below its bottom edge.
+  std::string below = cells.back()["button"];
+  d.err.str("");
+  EXPECT_FALSE(d.driver.Execute("tap " + below));
+  EXPECT_NE(d.err.str().find("out of view"), std::string::npos) << d.err.str();
+  EXPECT_TRUE(d.driver.Execute("tap " + cells[0]["button"].get<std::string>())) << d.err.str();
+}
+
+TEST(HeadlessDriver, OneCommandEndsInSecondsOfWallTime) {
   Driven d("bounds");
   ASSERT_TRUE(d.driver.Execute("advance 0.5"));
   const double time = d.State()["time"];
@@ -72,12 +102,15 @@ TEST(HeadlessDriver, OneCommandRunsAtMostAGameYear) {
     const char* line;
     const char* says;
   };
+  // While the game runs: ten minutes of play and ten minutes' frames at 60 a second at most.
   const Case cases[] = {
-      {"advance 1e300", "a game year"},      {"advance 1000000000", "a game year"}, {"advance 31536001 1", "a game year"},
-      {"advance 1e400", "a game year"},      {"advance nan", "a game year"},        {"advance inf", "a game year"},
-      {"advance -inf", "a game year"},       {"advance 1 nan", "FPS"},              {"advance 1 1e9", "FPS"},
-      {"advance 31536000 120", "frames"},    {"frames 1892160001", "a game year"},  {"frames 1e300", "a game year"},
-      {"frames nan", "a game year"},         {"frames -1", "a game year"},          {"frames 1.5", "whole number"},
+      {"advance 1e300", "a game year"},        {"advance 1000000000", "a game year"}, {"advance 31536001 1", "a game year"},
+      {"advance 1e400", "a game year"},        {"advance nan", "a game year"},        {"advance inf", "a game year"},
+      {"advance -inf", "a game year"},         {"advance 1 nan", "FPS"},              {"advance 1 1e9", "FPS"},
+      {"advance 601", "at most 600 s"},        {"advance 600.5 10", "at most 600 s"},  {"advance 31536000 0.001", "at most 600 s"},
+      {"advance 600 61", "36000 frames"},      {"advance 40 1000", "36000 frames"},    {"frames 36001", "from 0 to 36000"},
+      {"frames 1892160000", "from 0 to 36000"}, {"frames 1e300", "from 0 to 36000"},   {"frames nan", "from 0 to 36000"},
+      {"frames -1", "from 0 to 36000"},        {"frames 1.5", "whole number"},
   };
   for (const auto& c : cases) {
     d.err.str("");
@@ -85,10 +118,13 @@ TEST(HeadlessDriver, OneCommandRunsAtMostAGameYear) {
     EXPECT_NE(d.err.str().find(c.says), std::string::npos) << c.line << ": " << d.err.str();
   }
   EXPECT_EQ(d.State()["time"], time) << "nothing ran";
-  // Paused, time moves without frames; the same bound holds.
+  ASSERT_TRUE(d.driver.Execute("advance 600")) << d.err.str();
+  EXPECT_NEAR(d.State()["time"].get<double>(), time + 600, 1e-6) << "ten minutes at 60 frames a second is within both bounds";
+  // Paused, time moves without frames: up to a game year at once.
   ASSERT_TRUE(d.driver.Execute("pause"));
   EXPECT_FALSE(d.driver.Execute("advance 1e300"));
   EXPECT_TRUE(d.driver.Execute("advance 31536000"));
+  EXPECT_TRUE(d.driver.Execute("advance 31536000 1000"));
 }
 
 TEST(HeadlessDriver, PausedOrClosedGamesOnlyMoveTheClock) {

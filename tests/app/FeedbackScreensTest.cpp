@@ -4,8 +4,6 @@
 #include "support/SettingsSteps.h"
 #include "support/ShopSteps.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,8 +17,7 @@ using namespace testing_support;
 // Into DS_WRITE_FEEDBACK, or checked and removed again.
 void Shot(ScenarioGame& g, const std::string& name) {
   const char* keep = std::getenv("DS_WRITE_FEEDBACK");
-  fs::path file = keep ? fs::path(keep) / (name + ".png")
-                       : fs::temp_directory_path() / ("drillstone-feedback-" + std::to_string(::getpid()) + "-" + name + ".png");
+  fs::path file = keep ? fs::path(keep) / (name + ".png") : g.dataDir() / (name + ".png");
   g.Do("screenshot " + file.string());
   EXPECT_TRUE(fs::exists(file)) << file;
   if (!keep) fs::remove(file);

@@ -6,6 +6,7 @@
 // DS_WRITE_SCREENS=DIR writes this build's screens to DIR instead (to make new references).
 #include "HeadlessDriver.h"
 #include "Host.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
@@ -81,16 +82,14 @@ Difference Compare(const Pixels& a, const Pixels& b) {
 
 // The game as the benchmarks play it: seeded, with a fixed start on the calendar.
 struct Screens {
-  fs::path dir;
+  testing_support::TempFolder folder{"screens"};
+  fs::path dir = folder.path();
   std::ostringstream out, err;
   std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<HeadlessDriver> driver;
 
   // firstPlay: a new player's game, which starts the tutorial; otherwise free play.
   explicit Screens(bool firstPlay = false) {
-    dir = fs::temp_directory_path() / (firstPlay ? "drillstone-screens-first-play" : "drillstone-screens");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     engine::assets::SetDir(DS_ASSET_DIR);
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
     engine::Settings::Get().Override("Headless.startUnixTime=1700000000");

@@ -2,6 +2,7 @@
 // following the virtual one while the game is closed.
 #include "HeadlessDriver.h"
 #include "Host.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Settings.h"
@@ -17,17 +18,15 @@
 namespace {
 
 struct Driven {
-  static bool Prepare() {
-    auto d = std::filesystem::temp_directory_path() / "drillstone-driver-server";
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
+  testing_support::TempFolder folder{"driver-server"};
+  static bool Prepare(const std::filesystem::path& d) {
     engine::assets::SetDir(DS_ASSET_DIR);
     engine::Settings::Get().LoadFile(engine::assets::Path("settings.json"));
     engine::Settings::Get().Set("Headless.startUnixTime", 1'800'000'000);
     engine::Platform::Get().SetDocumentFolder(d);
     return true;
   }
-  bool ready = Prepare();  // before the host, which reads the settings
+  bool ready = Prepare(folder.path());  // before the host, which reads the settings
   std::ostringstream out, err;
   HeadlessHost host;
   HeadlessDriver driver{host, out, err};

@@ -4,12 +4,11 @@
 #include "SimPlayer.h"
 #include "SimRecord.h"
 #include "SvgPlot.h"
+#include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -68,9 +67,8 @@ TEST(Sim, TheSameSeedPlaysTheSameGame) {
 }
 
 struct TableFolder {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("drillstone-sim-tables-" + std::to_string(::getpid()));
-  TableFolder() { std::filesystem::create_directories(dir); }
-  ~TableFolder() { std::filesystem::remove_all(dir); }
+  testing_support::TempFolder folder{"sim-tables"};
+  std::filesystem::path dir = folder.path();
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir / (name + ".json")) << text; }
 };
 

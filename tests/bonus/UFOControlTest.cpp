@@ -43,6 +43,8 @@ TEST(UFOControl, AUfoComesSixtyToSeventySecondsAfterTheLastOneLeft) {
 TEST(UFOControl, ATouchOpensTheRewardPanelAndTheNextUfoComesWhenItCloses) {
   GameSteps g("ufo-touch");
   g.UntilUfoFlies();
+  EXPECT_FALSE(g.TryDo("tap ufo/saucer")) << "it sets off beyond the left edge, where no one can touch it";
+  g.Do("advance 8 10");  // wholly onto the screen, where a player can touch it
   g.Do("tap ufo/saucer");
   auto s = g.State();
   EXPECT_TRUE(s["ufoReward"]["open"]);
@@ -77,6 +79,7 @@ TEST(UFOControl, ATouchWithASecondFingerDownOrOverAPanelDoesNothing) {
 TEST(UFOControl, AUfoTouchedWhileTheBackKeyClosesAPanelOpensItsPanelOnceTheKeyIsDone) {
   GameSteps g("ufo-held-panel");
   g.UntilUfoFlies();
+  g.Do("advance 8 10");  // wholly onto the screen, where a player can touch it
   g.Do("tap bottombar/shop");
   g.Do("advance 0.3");
   g.Do("key back");

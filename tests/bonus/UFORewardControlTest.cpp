@@ -28,6 +28,7 @@ TEST(UFORewardControl, FiveFoldEarningsRunSixtySecondsAndMeanwhileTheUfoOffersDr
   g.SetFairystone(3);
   g.AnswerDraws(0, UFORewardControl::kRewardTypes, {static_cast<int>(Reward::fiveTimes)});
   g.UntilUfoFlies();
+  g.Do("advance 8 10");  // wholly onto the screen, where a player can touch it
   g.Do("tap ufo/saucer");
   g.Do("advance 0.3");
   auto s = Reward_(g);

@@ -3,6 +3,7 @@
 #include "net/PendingReports.h"
 
 #include "engine/platform/AtomicFile.h"
+#include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,12 +18,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct Folder {
-  fs::path dir;
-  explicit Folder(const std::string& name) : dir(fs::temp_directory_path() / ("drillstone-reports-" + name)) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~Folder() { fs::remove_all(dir); }
+  testing_support::TempFolder folder;
+  fs::path dir = folder.path();
+  explicit Folder(const std::string& name) : folder("reports-" + name) {}
   fs::path file() const { return dir / std::string(PendingReports::kFileName); }
 };
 

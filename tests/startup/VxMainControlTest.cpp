@@ -1,6 +1,7 @@
 // The energy-save mode of the main control.
 #include "engine/platform/Platform.h"
 #include "startup/VxMainControl.h"
+#include "support/TempFolder.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,8 @@ namespace {
 using testing_support::TestApp;
 
 TEST(VxMainControl, EnergySaveModeCapsTheFrameRateAtOnceAndFromTheNextStart) {
-  auto dir = std::filesystem::temp_directory_path() / "drillstone-energy";
-  std::filesystem::remove_all(dir);
-  engine::Platform::Get().SetDocumentFolder(dir);
+  testing_support::TempFolder folder("energy");
+  engine::Platform::Get().SetDocumentFolder(folder.path());
   {
     TestApp t;
     t.root->Add<VxMainControl>();

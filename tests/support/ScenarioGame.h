@@ -6,6 +6,7 @@
 // and sounds linked, resources copied) with the given tables written enciphered over it.
 #include "HeadlessDriver.h"
 #include "Host.h"
+#include "TempFolder.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
@@ -39,11 +40,9 @@ class ScenarioGame {
  public:
   using Tables = std::map<std::string, nlohmann::json>;  // "drillData" → rows
 
-  explicit ScenarioGame(const std::string& name, const Tables& tables = {}, uint64_t seed = 7, const std::vector<std::string>& settings = {}) {
+  explicit ScenarioGame(const std::string& name, const Tables& tables = {}, uint64_t seed = 7, const std::vector<std::string>& settings = {})
+      : folder_("scenario-" + name), root_(folder_.path()) {
     namespace fs = std::filesystem;
-    // The process id keeps test runs of other checkouts on this machine out of the folder.
-    root_ = fs::temp_directory_path() / ("drillstone-scenario-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "data");
     fs::path assets = DS_ASSET_DIR;
     if (!tables.empty()) assets = MakeAssets(tables);
@@ -63,8 +62,6 @@ class ScenarioGame {
   ~ScenarioGame() {
     driver_.reset();
     host_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   // Runs a command; a failing command fails the test with the driver's message.
@@ -109,6 +106,7 @@ class ScenarioGame {
     return dst;
   }
 
+  TempFolder folder_;  // first, so that it goes last
   std::filesystem::path root_;
   std::ostringstream out_, err_;
   std::unique_ptr<HeadlessHost> host_;
