@@ -3,12 +3,28 @@
 # game/ form a ladder (the order in engine/CMakeLists.txt, then game/CMakeLists.txt): a folder
 # declares only folders below it. Libraries link in that order and never as a cycle, so a call
 # into an undeclared folder fails to link; the include_ladder test catches header-only includes.
+#
+# Includes are rooted at game/ ("board/MergeControl.h") and, for the engine, at a folder that
+# holds nothing but a link to engine/ ("engine/core/Event.h"). The project's top is not on the
+# path of an engine or game library, so an include spelled from the top ("game/bonus/…",
+# "tests/…") does not compile there; the engine does not see game/ at all. Other libraries
+# (tools, the save inspector) keep the top on their path.
+set(DS_ENGINE_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${DS_ENGINE_INCLUDE_DIR})
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/engine ${DS_ENGINE_INCLUDE_DIR}/engine SYMBOLIC)
+
 function(ds_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/game)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "^engine/")
+    target_include_directories(${name} PUBLIC ${DS_ENGINE_INCLUDE_DIR})
+  elseif(folder MATCHES "^game/")
+    target_include_directories(${name} PUBLIC ${DS_ENGINE_INCLUDE_DIR} ${PROJECT_SOURCE_DIR}/game)
+  else()
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/game)
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY DS_LIBRARIES ${name})
   set_property(GLOBAL PROPERTY DS_LIBRARY_FOLDER_${name} ${folder})
   set_property(GLOBAL PROPERTY DS_LIBRARY_DEPS_${name} "${ARG_DEPS}")

@@ -2,7 +2,8 @@
 // The running application: the frame loop, the scenes, and the pause, resume and quit signals.
 // One frame: input events, every behaviour's Update, the routines and delayed calls that are
 // due, the tweens, every LateUpdate, then (when a back end asks) drawing. The clock is sampled
-// once at the start of the frame. App::current is the live application.
+// once at the start of the frame. App::current is the live application. The walks of the tree
+// that drawing and the pointer use are in SceneWalk.
 #include "engine/core/Clock.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"

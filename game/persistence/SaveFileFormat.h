@@ -4,7 +4,7 @@
 //   2. a Base64 text of
 //   3. a buffer: the record of layer 4 followed by zero bytes up to a power of two, where
 //   4. the record is a header (magic, format version, payload length), the dictionaries as
-//      MessagePack, and a SHA-256 of both.
+//      MessagePack (persistence/MessagePack.h), and a SHA-256 of both.
 // docs/save-format.md has the byte layout and how to take a file apart by hand.
 #include "persistence/BinaryData.h"
 
