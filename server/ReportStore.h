@@ -31,6 +31,10 @@ class ReportStore {
   virtual int64_t Count() = 0;
   // A cheap round trip to the storage; false instead of throwing.
   virtual bool Healthy() = 0;
+  // The same round trip, throwing StoreError that says what is wrong.
+  virtual void Probe() {
+    if (!Healthy()) throw StoreError("the report store does not answer");
+  }
   // For the log: the kind and where it is, never a password.
   virtual std::string Describe() const = 0;
 

@@ -208,9 +208,10 @@ RequestParser::Parsed RequestParser::Parse(std::string_view method, std::string_
                                            std::string_view contentType, std::string_view body) {
   const bool timestamp = path == "/timestamp";
   const bool report = path == "/banDoubt";
-  if (path == "/health") {
-    if (method != "GET" && method != "HEAD") return Refuse(405, "/health takes GET", "GET, HEAD");
-    return HealthAsk{};
+  if (path == "/health" || path == "/health/timestamp" || path == "/health/reports") {
+    if (method != "GET" && method != "HEAD") return Refuse(405, std::string(path) + " takes GET", "GET, HEAD");
+    using Part = HealthAsk::Part;
+    return HealthAsk{path == "/health" ? Part::all : path == "/health/timestamp" ? Part::timestamp : Part::reports};
   }
   if (!timestamp && !report) return Refuse(404, "no such endpoint: the server has /timestamp, /banDoubt and /health");
   if (method != "POST") return Refuse(405, std::string(path) + " takes POST", "POST");

@@ -30,7 +30,12 @@ class RequestParser {
     std::string lang;
     bool isDev = false;
   };
-  struct HealthAsk {};
+  // "/health" asks about the whole server, "/health/timestamp" and "/health/reports" about
+  // one part, so that a balancer can route each path by the health of its own part.
+  struct HealthAsk {
+    enum class Part { all, timestamp, reports };
+    Part part = Part::all;
+  };
   // A Report without receivedAt, which the server fills in.
   using Parsed = std::variant<Refusal, TimestampAsk, Report, HealthAsk>;
 

@@ -83,17 +83,23 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
       res.set_content(refusal->reason, kText);
     } else if (std::holds_alternative<RequestParser::TimestampAsk>(parsed)) {
       res.set_content(std::to_string(clock_.UnixSeconds()), kText);
-    } else if (std::holds_alternative<RequestParser::HealthAsk>(parsed)) {
-      if (store_.Healthy()) {
+    } else if (auto* health = std::get_if<RequestParser::HealthAsk>(&parsed)) {
+      // Time stamps need nothing but this process; only reports need the store.
+      using Part = RequestParser::HealthAsk::Part;
+      if (health->part == Part::timestamp || CheckStore()) {
         res.set_content("ok", kText);
       } else {
         res.status = 503;
-        res.set_content("report store unavailable", kText);
+        res.set_content(health->part == Part::all ? "report store unavailable; time stamps are served"
+                                                  : "report store unavailable",
+                        kText);
       }
     } else {
       Report report = std::get<Report>(std::move(parsed));
       report.receivedAt = clock_.UnixSeconds();
-      if (store_.Store(report) == ReportStore::Outcome::stored) {
+      const auto outcome = store_.Store(report);
+      monitor_.Worked();
+      if (outcome == ReportStore::Outcome::stored) {
         stored_.fetch_add(1, std::memory_order_relaxed);
         spdlog::info("report {0} stored: name {1}, kind {2}, count {3}, user \"{4}\", version {5}{6}", report.reportId,
                      report.name, report.kind, report.count, report.userID, report.version,
@@ -106,7 +112,7 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
     }
   } catch (const StoreError& e) {
     storeFailures_.fetch_add(1, std::memory_order_relaxed);
-    spdlog::error("{0}", e.what());
+    monitor_.Failed(e.what());
     res.status = 503;
     res.set_header("Retry-After", "30");
     res.set_content("report store unavailable, try again later", kText);
@@ -114,6 +120,17 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
     spdlog::error("{0} {1}: {2}", req.method, req.path, e.what());
     res.status = 500;
     res.set_content("internal error", kText);
+  }
+}
+
+bool RequestRouter::CheckStore() {
+  try {
+    store_.Probe();
+    monitor_.Worked();
+    return true;
+  } catch (const StoreError& e) {
+    monitor_.Failed(e.what());
+    return false;
   }
 }
 

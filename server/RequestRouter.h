@@ -4,6 +4,7 @@
 // from the listening socket so that the fuzzer can feed it raw bytes.
 #include "server/Clock.h"
 #include "server/ReportStore.h"
+#include "server/StoreMonitor.h"
 
 #include <httplib.h>
 
@@ -31,11 +32,15 @@ class RequestRouter : private httplib::Server {
   // the request could not be read as HTTP). False when nothing could be read or written.
   bool Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed);
   Counters counters() const;
+  // Asks the store whether it works (and logs an outage once). The server does it at start.
+  bool CheckStore();
+  const StoreMonitor& storeMonitor() const { return monitor_; }
 
  private:
   void Answer(const httplib::Request& req, httplib::Response& res);
 
   ReportStore& store_;
+  StoreMonitor monitor_;
   const Clock& clock_;
   std::atomic<uint64_t> requests_{0}, refused_{0}, stored_{0}, repeated_{0}, storeFailures_{0};
 };

@@ -146,10 +146,19 @@ int64_t SqliteReportStore::Count() {
 }
 
 bool SqliteReportStore::Healthy() {
+  try {
+    Probe();
+    return true;
+  } catch (const StoreError&) {
+    return false;
+  }
+}
+
+void SqliteReportStore::Probe() {
   std::lock_guard lock(mutex_);
   StatementUse use(probe_);
   int rc = sqlite3_step(probe_);
-  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("health probe");
 }
 
 std::string SqliteReportStore::Describe() const { return "SQLite " + file_.string(); }

@@ -22,6 +22,7 @@ class SqliteReportStore final : public ReportStore {
   std::optional<Report> Find(const std::string& reportId) override;
   int64_t Count() override;
   bool Healthy() override;
+  void Probe() override;
   std::string Describe() const override;
 
  private:

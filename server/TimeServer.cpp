@@ -72,6 +72,8 @@ void TimeServer::Start() {
   started_ = true;
   acceptThread_ = std::thread([this] { AcceptLoop(); });
   spdlog::info("serving on {0} port {1}; reports go to {2}", options_.address, port_, store_.Describe());
+  // A store that does not work yet is said once here; time stamps are served all the same.
+  router_->CheckStore();
 }
 
 void TimeServer::Stop() {

@@ -161,9 +161,9 @@ TEST(ServerApp, SaysWhyItCannotStart) {
   };
   const Case cases[] = {
       {{"--port", std::to_string(port), "--data-dir", (folder.path() / "b").string()}, 1, "cannot listen"},
-      {{"--port", "0", "--db", "postgresql://postgres@127.0.0.1:1/x?connect_timeout=2"}, 1, "cannot open the report store"},
+      {{"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?no_such_option=2"}, 1,
+       "cannot open the report store"},
       {{"--port", "0", "--log-level", "chatty"}, 2, "--log-level takes"},
-      {{"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?connect_timeout=2"}, 1, "holds a password"},
   };
   for (const auto& c : cases) {
     ServerProcess server(c.args);
@@ -173,6 +173,33 @@ TEST(ServerApp, SaysWhyItCannotStart) {
     EXPECT_EQ(errors.find("s3cretpw"), std::string::npos) << errors;
   }
   EXPECT_EQ(first.Stop(SIGTERM), 0);
+}
+
+TEST(ServerApp, StartsWithoutItsDatabaseServesTimeStampsAndSaysOnceThatReportsWait) {
+  // Nothing listens on port 1: the database is down for the whole run.
+  ServerProcess server({"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?connect_timeout=2"});
+  const int port = server.Port();
+  ASSERT_GT(port, 0) << server.Errors();
+  for (int i = 0; i < 5; ++i) {
+    auto report = servertest::Post(port, "/banDoubt", servertest::ReportFields(servertest::SampleReport("r")));
+    EXPECT_EQ(report.status, 503);
+    EXPECT_EQ(servertest::Post(port, "/timestamp", {{"timestamp", "timestamp"}}).status, 200);
+  }
+  auto health = servertest::Get(port, "/health");
+  EXPECT_EQ(health.status, 503);
+  EXPECT_EQ(health.body, "report store unavailable; time stamps are served");
+  EXPECT_EQ(servertest::Get(port, "/health/timestamp").status, 200);
+  EXPECT_EQ(servertest::Get(port, "/health/reports").status, 503);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  const std::string errors = server.Errors();
+  EXPECT_NE(errors.find("holds a password"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("s3cretpw"), std::string::npos) << errors;
+  size_t outages = 0;
+  for (size_t at = errors.find("report store unavailable"); at != std::string::npos;
+       at = errors.find("report store unavailable", at + 1)) {
+    ++outages;
+  }
+  EXPECT_EQ(outages, 1u) << "the outage is logged once, not per request:\n" << errors;
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ class TempFolder {
 std::string PostgresUri(std::string* why, bool* mustFail);
 // A new empty schema in that database, and an address whose tables live in it.
 std::string FreshPostgresSchema(const std::string& uri);
+// The same address with another port (the port of a TcpProxy in front of it).
+std::string WithPort(const std::string& uri, int port);
+int PortOf(const std::string& uri);
 
 // Each maker opens the same storage on every Open(), as a restarted server would.
 struct SqliteStores {
