@@ -32,6 +32,9 @@ class ConnectionStream final : public httplib::Stream {
   bool Flush();
   // A limit was crossed or the socket failed: the connection must end after this answer.
   bool failed() const { return readFailed_ || writeFailed_; }
+  // The answer refuses a request whose body may still be on the way: Close reads on a
+  // moment, as after a limit.
+  void ExpectUnreadInput() { overLimit_ = true; }
   // Ends the connection politely: sends what is left, closes our side and reads what the
   // client still sends for a moment, so that our last answer is not lost to a reset.
   void Close();

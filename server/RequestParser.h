@@ -4,6 +4,7 @@
 // fuzzer and the tests call exactly what the server runs.
 #include "server/Report.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,18 @@ class RequestParser {
   };
   // A Report without receivedAt, which the server fills in.
   using Parsed = std::variant<Refusal, TimestampAsk, Report, HealthAsk>;
+
+  // How the body of a request is framed, read from its head (the request line and the
+  // header lines, each ending in CRLF, up to the empty line). Only one reading is allowed,
+  // since a proxy in front that reads a request one way and this server another could be
+  // made to smuggle a request past the proxy: one Content-Length of digits, or
+  // "Transfer-Encoding: chunked" alone, or neither (no body). Repeated or conflicting
+  // Content-Length, both headers, another transfer coding, a header name that is not a
+  // token (a space before the colon), a folded line, a bare CR or LF, a body on a method
+  // that has none: 400, and the connection ends. A declared length over kMaxBodyBytes: 413,
+  // before a byte of the body is read. declaresBody says Content-Length or
+  // Transfer-Encoding was given.
+  static std::optional<Refusal> CheckFraming(std::string_view head, bool& declaresBody);
 
   // method and path as in the request line (path without the query), contentType the header's
   // value (empty when absent), body the raw request body.

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -33,7 +34,52 @@ std::string ForLog(const std::string& text) {
   return out;
 }
 
+// The bytes of a request's head as cpp-httplib reads them (it reads the head a byte at a
+// time and stops at the empty line), so that the framing is judged on what came, not on
+// cpp-httplib's reading of it (which drops empty headers and keeps "Content-Length :").
+class HeadRecorder final : public httplib::Stream {
+ public:
+  explicit HeadRecorder(httplib::Stream& inner) : inner_(inner) {}
+  std::string_view head() const { return head_; }
+
+  bool is_readable() const override { return inner_.is_readable(); }
+  bool is_writable() const override { return inner_.is_writable(); }
+  ssize_t read(char* ptr, size_t size) override {
+    const ssize_t n = inner_.read(ptr, size);
+    if (n > 0 && !complete_) {
+      const size_t before = head_.size();
+      head_.append(ptr, static_cast<size_t>(n));
+      const size_t end = head_.find("\r\n\r\n", before < 3 ? 0 : before - 3);
+      if (end != std::string::npos) {
+        head_.resize(end + 4);
+        complete_ = true;
+      }
+    }
+    return n;
+  }
+  ssize_t write(const char* ptr, size_t size) override { return inner_.write(ptr, size); }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { inner_.get_remote_ip_and_port(ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { inner_.get_local_ip_and_port(ip, port); }
+  socket_t socket() const override { return inner_.socket(); }
+
+ private:
+  httplib::Stream& inner_;
+  std::string head_;
+  bool complete_ = false;
+};
+
+// What the handlers of the request being served on this thread need to know.
+struct Call {
+  std::optional<RequestParser::Refusal> framing;  // set when the head's framing is refused
+};
+thread_local Call* currentCall = nullptr;
 thread_local int lastStatus = 0;
+
+void AnswerRefusal(const RequestParser::Refusal& refusal, httplib::Response& res) {
+  res.status = refusal.status;
+  if (!refusal.allow.empty()) res.set_header("Allow", refusal.allow);
+  res.set_content(refusal.reason, kText);
+}
 
 }  // namespace
 
@@ -51,6 +97,18 @@ RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keep
   Patch(".*", answer);
   Delete(".*", answer);
   Options(".*", answer);
+  // A head whose framing is refused is answered before a byte of its body is read, also
+  // when the client waits for "100 Continue".
+  set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!currentCall || !currentCall->framing) return HandlerResponse::Unhandled;
+    AnswerRefusal(*currentCall->framing, res);
+    return HandlerResponse::Handled;
+  });
+  set_expect_100_continue_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!currentCall || !currentCall->framing) return 100;
+    AnswerRefusal(*currentCall->framing, res);
+    return res.status;
+  });
   set_error_handler(HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return HandlerResponse::Unhandled;
     res.set_content(DefaultReason(res.status), kText);
@@ -67,10 +125,27 @@ RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keep
 }
 
 bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
+  bool unreadInput = false;
+  return Serve(stream, closeConnection, connectionClosed, unreadInput);
+}
+
+bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed, bool& unreadInput) {
   lastStatus = 0;
-  bool ok = process_request(stream, closeConnection, connectionClosed, nullptr);
-  // After a request that could not be read as HTTP, where the next one starts is a guess.
-  if (lastStatus == 400 || lastStatus == 413 || lastStatus == 414) connectionClosed = true;
+  HeadRecorder recorder(stream);
+  Call call;
+  currentCall = &call;
+  const bool ok = process_request(recorder, closeConnection, connectionClosed, [&](httplib::Request& req) {
+    bool declaresBody = false;
+    call.framing = RequestParser::CheckFraming(recorder.head(), declaresBody);
+    // Without either header a request has no body; cpp-httplib would read one to the end of
+    // the connection.
+    if (!call.framing && !declaresBody) req.headers.emplace("Content-Length", "0");
+  });
+  currentCall = nullptr;
+  // After a request that could not be read as HTTP, where the next one starts is a guess,
+  // and its body may still be on the way.
+  unreadInput = lastStatus == 400 || lastStatus == 413 || lastStatus == 414;
+  if (unreadInput) connectionClosed = true;
   return ok;
 }
 
@@ -78,9 +153,7 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
   try {
     auto parsed = RequestParser::Parse(req.method, req.path, req.get_header_value("Content-Type"), req.body);
     if (auto* refusal = std::get_if<RequestParser::Refusal>(&parsed)) {
-      res.status = refusal->status;
-      if (!refusal->allow.empty()) res.set_header("Allow", refusal->allow);
-      res.set_content(refusal->reason, kText);
+      AnswerRefusal(*refusal, res);
     } else if (std::holds_alternative<RequestParser::TimestampAsk>(parsed)) {
       res.set_content(std::to_string(clock_.UnixSeconds()), kText);
     } else if (auto* health = std::get_if<RequestParser::HealthAsk>(&parsed)) {

@@ -31,6 +31,9 @@ class RequestRouter : private httplib::Server {
   // "Connection: close"; connectionClosed says the connection must end (the client asked, or
   // the request could not be read as HTTP). False when nothing could be read or written.
   bool Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed);
+  // The same; unreadInput says the request was refused before all of it was read (the
+  // client may still be sending), so the connection should read on a moment before closing.
+  bool Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed, bool& unreadInput);
   Counters counters() const;
   // Asks the store whether it works (and logs an outage once). The server does it at start.
   bool CheckStore();

@@ -132,8 +132,10 @@ void TimeServer::Serve(int fd) {
     for (size_t n = 0; n < options_.keepAliveRequests && !stopping_.load(); ++n) {
       if (!stream.WaitForRequest(n == 0 ? options_.limits.readTimeout : options_.keepAliveTimeout)) break;
       bool clientClosed = false;
+      bool unreadInput = false;
       const bool last = n + 1 == options_.keepAliveRequests || stopping_.load();
-      const bool ok = router_->Serve(stream, last, clientClosed);
+      const bool ok = router_->Serve(stream, last, clientClosed, unreadInput);
+      if (unreadInput) stream.ExpectUnreadInput();
       if (!stream.Flush() || !ok || clientClosed || stream.failed()) break;
     }
     stream.Close();

@@ -168,6 +168,60 @@ TEST_F(TimeServerTest, BadRequestsGetA4xxWithOneLineSayingWhy) {
   EXPECT_EQ(Get(server->port(), "/health").status, 200);
 }
 
+TEST_F(TimeServerTest, AmbiguousFramingIsRefusedAtOnceAndNothingBehindItIsServed) {
+  // The server would wait 30 s for a body; the client waits 5 s for the answer.
+  TimeServer::Options options;
+  options.limits.readTimeout = 30s;
+  options.limits.requestTimeout = 60s;
+  Launch(options);
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  const std::string smuggled = "GET /health HTTP/1.1\r\n\r\n";
+  struct Case {
+    std::string request;
+    const char* statusLine;
+  };
+  const Case cases[] = {
+      {"POST /timestamp HTTP/1.1\r\n" + form + "Content-Length: 19\r\nContent-Length: 45\r\n\r\ntimestamp=timestamp" +
+           smuggled,
+       "HTTP/1.1 400"},
+      {"POST /timestamp HTTP/1.1\r\n" + form + "Content-Length: 19\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" +
+           smuggled,
+       "HTTP/1.1 400"},
+      {"POST /timestamp HTTP/1.1\r\n" + form + "Transfer-Encoding: gzip, chunked\r\n\r\n" + smuggled, "HTTP/1.1 400"},
+      {"POST /timestamp HTTP/1.1\r\n" + form + "Content-Length : 19\r\n\r\ntimestamp=timestamp" + smuggled,
+       "HTTP/1.1 400"},
+      {"GET /health HTTP/1.1\r\nContent-Length: " + std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled,
+       "HTTP/1.1 400"},
+      // Declared too big: refused before the body, which never comes.
+      {"POST /banDoubt HTTP/1.1\r\n" + form + "Content-Length: 10000000000\r\n\r\n", "HTTP/1.1 413"},
+      {"POST /banDoubt HTTP/1.1\r\n" + form + "Expect: 100-continue\r\nContent-Length: 5000\r\n\r\n", "HTTP/1.1 413"},
+  };
+  for (const auto& c : cases) {
+    RawConnection conn(server->port());
+    ASSERT_TRUE(conn.Send(c.request));
+    bool closed = false;
+    const std::string answer = conn.ReadUntilClosed(5s, &closed);
+    const std::string what = c.request.substr(0, 110);
+    EXPECT_EQ(answer.rfind(c.statusLine, 0), 0u) << what << "\ngot: " << answer;
+    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << what << "\nanswered twice: " << answer;
+    EXPECT_TRUE(closed) << what;
+  }
+  EXPECT_EQ(Get(server->port(), "/health").status, 200);
+}
+
+TEST_F(TimeServerTest, APostWithoutALengthHasNoBodyRatherThanOneThatEndsWithTheConnection) {
+  // The server would wait 30 s for more; the client waits 5 s for the answer.
+  TimeServer::Options options;
+  options.limits.readTimeout = 30s;
+  options.limits.requestTimeout = 60s;
+  Launch(options);
+  RawConnection conn(server->port());
+  ASSERT_TRUE(conn.Send("POST /timestamp HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n"));
+  const std::string answer = conn.ReadUntilClosed(5s);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+  EXPECT_NE(answer.find("missing field timestamp"), std::string::npos) << answer;
+}
+
 TEST_F(TimeServerTest, OneConnectionCarriesManyRequests) {
   Launch();
   const std::string ask =
