@@ -1,5 +1,6 @@
 #include "server/RequestRouter.h"
 
+#include "server/LogText.h"
 #include "server/RequestParser.h"
 
 #include <spdlog/spdlog.h>
@@ -24,14 +25,6 @@ const char* DefaultReason(int status) {
     case 503: return "server busy, try again";
     default: return "request refused";
   }
-}
-
-// Client text in the log: printable ASCII only, so that no line can be forged, and short.
-std::string ForLog(const std::string& text) {
-  std::string out;
-  for (char c : text.substr(0, 80)) out.push_back(c >= 0x20 && c < 0x7F ? c : '?');
-  if (text.size() > 80) out += "...";
-  return out;
 }
 
 // The bytes of a request's head as cpp-httplib reads them (it reads the head a byte at a
@@ -119,7 +112,7 @@ RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keep
     requests_.fetch_add(1, std::memory_order_relaxed);
     if (res.status >= 400 && res.status < 500) refused_.fetch_add(1, std::memory_order_relaxed);
     if (spdlog::should_log(spdlog::level::debug)) {
-      spdlog::debug("{0} {1} from {2} -> {3}", ForLog(req.method), ForLog(req.path), req.remote_addr, res.status);
+      spdlog::debug("{0} {1} from {2} -> {3}", LogText(req.method), LogText(req.path), req.remote_addr, res.status);
     }
   });
 }
@@ -174,9 +167,9 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
       monitor_.Worked();
       if (outcome == ReportStore::Outcome::stored) {
         stored_.fetch_add(1, std::memory_order_relaxed);
-        spdlog::info("report {0} stored: name {1}, kind {2}, count {3}, user \"{4}\", version {5}{6}", report.reportId,
-                     report.name, report.kind, report.count, report.userID, report.version,
-                     report.isDev ? ", developer build" : "");
+        spdlog::info("report {0} stored: name \"{1}\", kind {2}, count {3}, user \"{4}\", version \"{5}\"{6}",
+                     report.reportId, LogText(report.name, RequestParser::kMaxNameLength), report.kind, report.count,
+                     LogText(report.userID, RequestParser::kMaxUserIdLength), LogText(report.version), report.isDev ? ", developer build" : "");
       } else {
         repeated_.fetch_add(1, std::memory_order_relaxed);
         spdlog::debug("report {0} was already stored", report.reportId);
@@ -190,7 +183,7 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
     res.set_header("Retry-After", "30");
     res.set_content("report store unavailable, try again later", kText);
   } catch (const std::exception& e) {
-    spdlog::error("{0} {1}: {2}", req.method, req.path, e.what());
+    spdlog::error("{0} {1}: {2}", LogText(req.method), LogText(req.path), LogText(e.what(), 400));
     res.status = 500;
     res.set_content("internal error", kText);
   }

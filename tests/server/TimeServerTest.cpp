@@ -281,9 +281,31 @@ TEST_F(TimeServerTest, ClientTextCannotForgeLogLines) {
   spdlog::set_default_logger(previous);
   spdlog::set_level(spdlog::level::info);
   std::string lines = log.str();
-  EXPECT_NE(lines.find("/a??[31mreport x stored"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("/a\\u000a\\u001b[31mreport x stored"), std::string::npos) << lines;
   for (size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; ++at) {
     EXPECT_TRUE(at + 1 == lines.size() || lines.compare(at + 1, 1, "[") == 0) << "a line not made by the logger: " << lines;
+  }
+}
+
+TEST_F(TimeServerTest, ReportFieldsReachTheLogEscaped) {
+  std::ostringstream log;
+  auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
+  spdlog::set_level(spdlog::level::info);
+  Launch();
+  Report r = SampleReport("esc-1");
+  r.userID = "Jos\xC3\xA9";                           // é
+  r.name = "gold\xE2\x80\xAE" "dlog";                 // U+202E turns the rest around on a terminal
+  r.version = "1.0\" (forged) \\ \xF0\x9F\x92\x8E";  // a quote, a backslash, U+1F48E
+  EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(r)).body, "ok");
+  server->Stop();
+  spdlog::set_default_logger(previous);
+  const std::string lines = log.str();
+  EXPECT_NE(lines.find("user \"Jos\\u00e9\""), std::string::npos) << lines;
+  EXPECT_NE(lines.find("name \"gold\\u202edlog\""), std::string::npos) << lines;
+  EXPECT_NE(lines.find("version \"1.0\\\" (forged) \\\\ \\U0001f48e\""), std::string::npos) << lines;
+  for (char c : lines) {
+    EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "a byte outside printable ASCII: " << int(c) << "\n" << lines;
   }
 }
 
