@@ -25,6 +25,8 @@ constexpr const char* kSchema =
     " lang TEXT NOT NULL,"
     " is_dev BOOLEAN NOT NULL,"
     " received_at BIGINT NOT NULL);"
+    // For the daily cap's count.
+    "CREATE INDEX IF NOT EXISTS ban_doubt_reports_received_at ON ban_doubt_reports (received_at);"
     "COMMIT;";
 constexpr const char* kInsert =
     "INSERT INTO ban_doubt_reports"
@@ -34,6 +36,7 @@ constexpr const char* kFind =
     "SELECT report_id, user_id, version, name, kind, count, lang, is_dev, received_at"
     " FROM ban_doubt_reports WHERE report_id = $1";
 constexpr const char* kCount = "SELECT count(*) FROM ban_doubt_reports";
+constexpr const char* kCountSince = "SELECT count(*) FROM ban_doubt_reports WHERE received_at >= $1::bigint";
 
 // libpq's messages run over several lines; the log wants one.
 std::string OneLine(const std::string& text) {
@@ -165,6 +168,7 @@ void PostgresReportStore::Initialise(pg_conn* conn) {
   Check(conn, PQprepare(conn, "insert_report", kInsert, 9, nullptr), "cannot prepare");
   Check(conn, PQprepare(conn, "find_report", kFind, 1, nullptr), "cannot prepare");
   Check(conn, PQprepare(conn, "count_reports", kCount, 0, nullptr), "cannot prepare");
+  Check(conn, PQprepare(conn, "count_reports_since", kCountSince, 1, nullptr), "cannot prepare");
 }
 
 // Remakes a connection that broke. When that fails the connection is dropped and the call
@@ -324,6 +328,14 @@ std::optional<Report> PostgresReportStore::Find(const std::string& reportId) {
 int64_t PostgresReportStore::Count() {
   return WithConnection([&](pg_conn* conn) {
     Result res = Execute(conn, "count_reports", {}, "cannot count reports");
+    return static_cast<int64_t>(std::stoll(PQgetvalue(res.get(), 0, 0)));
+  });
+}
+
+int64_t PostgresReportStore::CountReceivedSince(int64_t since) {
+  const std::string from = std::to_string(since);
+  return WithConnection([&](pg_conn* conn) {
+    Result res = Execute(conn, "count_reports_since", {&from}, "cannot count reports");
     return static_cast<int64_t>(std::stoll(PQgetvalue(res.get(), 0, 0)));
   });
 }

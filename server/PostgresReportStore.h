@@ -51,6 +51,7 @@ class PostgresReportStore final : public ReportStore {
   Outcome Store(const Report& report) override;
   std::optional<Report> Find(const std::string& reportId) override;
   int64_t Count() override;
+  int64_t CountReceivedSince(int64_t since) override;
   bool Healthy() override;
   void Probe() override;
   std::string Describe() const override;

@@ -77,8 +77,10 @@ void AnswerRefusal(const RequestParser::Refusal& refusal, httplib::Response& res
 }  // namespace
 
 RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keepAliveRequests,
-                             std::chrono::seconds keepAliveTimeout)
+                             std::chrono::seconds keepAliveTimeout, ReportLimits limits)
     : store_(store), clock_(clock) {
+  if (limits.perAddressPerMinute > 0) limiter_ = std::make_unique<RateLimiter>(limits.perAddressPerMinute);
+  if (limits.perDay > 0) quota_ = std::make_unique<ReportQuota>(store_, limits.perDay);
   set_keep_alive_max_count(keepAliveRequests);
   set_keep_alive_timeout(keepAliveTimeout.count());
   set_payload_max_length(RequestParser::kMaxBodyBytes);
@@ -161,20 +163,7 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
                         kText);
       }
     } else {
-      Report report = std::get<Report>(std::move(parsed));
-      report.receivedAt = clock_.UnixSeconds();
-      const auto outcome = store_.Store(report);
-      monitor_.Worked();
-      if (outcome == ReportStore::Outcome::stored) {
-        stored_.fetch_add(1, std::memory_order_relaxed);
-        spdlog::info("report {0} stored: name \"{1}\", kind {2}, count {3}, user \"{4}\", version \"{5}\"{6}",
-                     report.reportId, LogText(report.name, RequestParser::kMaxNameLength), report.kind, report.count,
-                     LogText(report.userID, RequestParser::kMaxUserIdLength), LogText(report.version), report.isDev ? ", developer build" : "");
-      } else {
-        repeated_.fetch_add(1, std::memory_order_relaxed);
-        spdlog::debug("report {0} was already stored", report.reportId);
-      }
-      res.set_content("ok", kText);
+      AnswerReport(std::get<Report>(std::move(parsed)), req.remote_addr, res);
     }
   } catch (const StoreError& e) {
     storeFailures_.fetch_add(1, std::memory_order_relaxed);
@@ -187,6 +176,56 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
     res.status = 500;
     res.set_content("internal error", kText);
   }
+}
+
+void RequestRouter::AnswerReport(Report report, const std::string& address, httplib::Response& res) {
+  const int64_t now = clock_.UnixSeconds();
+  report.receivedAt = now;
+  if (limiter_) {
+    if (const int64_t wait = limiter_->Take(address, std::chrono::steady_clock::now())) {
+      rateLimited_.fetch_add(1, std::memory_order_relaxed);
+      res.status = 429;
+      res.set_header("Retry-After", std::to_string(wait));
+      res.set_content("too many reports from this address, try again in " + std::to_string(wait) + " s", kText);
+      return;
+    }
+  }
+  const bool placed = quota_ && quota_->Take(now);
+  if (quota_ && !placed) {
+    // A resend of a report that is in still hears "ok", or its client would keep sending it.
+    if (store_.Find(report.reportId)) {
+      monitor_.Worked();
+      repeated_.fetch_add(1, std::memory_order_relaxed);
+      res.set_content("ok", kText);
+      return;
+    }
+    overDailyLimit_.fetch_add(1, std::memory_order_relaxed);
+    res.status = 503;
+    res.set_header("Retry-After", std::to_string(ReportQuota::SecondsToNextDay(now)));
+    res.set_content("daily report limit reached, try again tomorrow", kText);
+    return;
+  }
+  ReportStore::Outcome outcome;
+  try {
+    outcome = store_.Store(report);
+  } catch (...) {
+    if (placed) quota_->GiveBack(now);
+    throw;
+  }
+  monitor_.Worked();
+  if (outcome == ReportStore::Outcome::stored) {
+    if (placed) quota_->Stored(now);
+    stored_.fetch_add(1, std::memory_order_relaxed);
+    spdlog::info("report {0} stored: name \"{1}\", kind {2}, count {3}, user \"{4}\", version \"{5}\"{6}",
+                 report.reportId, LogText(report.name, RequestParser::kMaxNameLength), report.kind, report.count,
+                 LogText(report.userID, RequestParser::kMaxUserIdLength), LogText(report.version),
+                 report.isDev ? ", developer build" : "");
+  } else {
+    if (placed) quota_->GiveBack(now);
+    repeated_.fetch_add(1, std::memory_order_relaxed);
+    spdlog::debug("report {0} was already stored", report.reportId);
+  }
+  res.set_content("ok", kText);
 }
 
 bool RequestRouter::CheckStore() {
@@ -207,5 +246,7 @@ RequestRouter::Counters RequestRouter::counters() const {
   c.reportsStored = stored_.load();
   c.reportsRepeated = repeated_.load();
   c.storeFailures = storeFailures_.load();
+  c.reportsRateLimited = rateLimited_.load();
+  c.reportsOverDailyLimit = overDailyLimit_.load();
   return c;
 }

@@ -3,6 +3,8 @@
 // from a stream, RequestParser decides, and the answer goes back as plain text. Kept apart
 // from the listening socket so that the fuzzer can feed it raw bytes.
 #include "server/Clock.h"
+#include "server/RateLimiter.h"
+#include "server/ReportQuota.h"
 #include "server/ReportStore.h"
 #include "server/StoreMonitor.h"
 
@@ -11,6 +13,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+
+// Limits on reports; 0 turns one off.
+struct ReportLimits {
+  size_t perAddressPerMinute = 0;  // a client address's reports (429 beyond)
+  int64_t perDay = 0;              // reports stored per day (503 beyond; the stored ones are kept)
+};
 
 class RequestRouter : private httplib::Server {
  public:
@@ -20,12 +29,14 @@ class RequestRouter : private httplib::Server {
     uint64_t reportsStored = 0;
     uint64_t reportsRepeated = 0;  // a reportId that was already stored
     uint64_t storeFailures = 0;    // answered 503
+    uint64_t reportsRateLimited = 0;     // answered 429: too many from one address
+    uint64_t reportsOverDailyLimit = 0;  // answered 503: the day's cap is reached
   };
 
   // keepAliveRequests and keepAliveTimeout only go into the Keep-Alive header; the caller
   // enforces them.
   RequestRouter(ReportStore& store, const Clock& clock, size_t keepAliveRequests,
-                std::chrono::seconds keepAliveTimeout);
+                std::chrono::seconds keepAliveTimeout, ReportLimits limits = {});
 
   // Reads one request from stream and writes its answer. closeConnection asks for
   // "Connection: close"; connectionClosed says the connection must end (the client asked, or
@@ -41,9 +52,13 @@ class RequestRouter : private httplib::Server {
 
  private:
   void Answer(const httplib::Request& req, httplib::Response& res);
+  void AnswerReport(Report report, const std::string& address, httplib::Response& res);
 
   ReportStore& store_;
   StoreMonitor monitor_;
   const Clock& clock_;
+  std::unique_ptr<RateLimiter> limiter_;
+  std::unique_ptr<ReportQuota> quota_;
   std::atomic<uint64_t> requests_{0}, refused_{0}, stored_{0}, repeated_{0}, storeFailures_{0};
+  std::atomic<uint64_t> rateLimited_{0}, overDailyLimit_{0};
 };

@@ -19,6 +19,9 @@ constexpr const char* kSchema =
     " lang TEXT NOT NULL,"
     " is_dev INTEGER NOT NULL,"
     " received_at INTEGER NOT NULL)";
+// For the daily cap's count.
+constexpr const char* kIndex =
+    "CREATE INDEX IF NOT EXISTS ban_doubt_reports_received_at ON ban_doubt_reports (received_at)";
 constexpr const char* kInsert =
     "INSERT INTO ban_doubt_reports"
     " (report_id, user_id, version, name, kind, count, lang, is_dev, received_at)"
@@ -27,6 +30,7 @@ constexpr const char* kFind =
     "SELECT report_id, user_id, version, name, kind, count, lang, is_dev, received_at"
     " FROM ban_doubt_reports WHERE report_id = ?1";
 constexpr const char* kCount = "SELECT count(*) FROM ban_doubt_reports";
+constexpr const char* kCountSince = "SELECT count(*) FROM ban_doubt_reports WHERE received_at >= ?1";
 constexpr const char* kProbe = "SELECT 1 FROM ban_doubt_reports LIMIT 1";
 
 // Leaves a prepared statement ready for its next use, whatever happened.
@@ -72,19 +76,21 @@ SqliteReportStore::SqliteReportStore(const std::filesystem::path& file) : file_(
     if (journal != "wal") Fail("cannot switch to WAL mode");
     Exec("PRAGMA synchronous=FULL");
     Exec(kSchema);
+    Exec(kIndex);
     insert_ = Prepare(kInsert);
     find_ = Prepare(kFind);
     count_ = Prepare(kCount);
+    countSince_ = Prepare(kCountSince);
     probe_ = Prepare(kProbe);
   } catch (...) {
-    for (auto* s : {insert_, find_, count_, probe_}) sqlite3_finalize(s);
+    for (auto* s : {insert_, find_, count_, countSince_, probe_}) sqlite3_finalize(s);
     sqlite3_close(db_);
     throw;
   }
 }
 
 SqliteReportStore::~SqliteReportStore() {
-  for (auto* s : {insert_, find_, count_, probe_}) sqlite3_finalize(s);
+  for (auto* s : {insert_, find_, count_, countSince_, probe_}) sqlite3_finalize(s);
   sqlite3_close(db_);
 }
 
@@ -143,6 +149,14 @@ int64_t SqliteReportStore::Count() {
   StatementUse use(count_);
   if (sqlite3_step(count_) != SQLITE_ROW) Fail("cannot count reports");
   return sqlite3_column_int64(count_, 0);
+}
+
+int64_t SqliteReportStore::CountReceivedSince(int64_t since) {
+  std::lock_guard lock(mutex_);
+  StatementUse use(countSince_);
+  sqlite3_bind_int64(countSince_, 1, since);
+  if (sqlite3_step(countSince_) != SQLITE_ROW) Fail("cannot count reports");
+  return sqlite3_column_int64(countSince_, 0);
 }
 
 bool SqliteReportStore::Healthy() {

@@ -21,6 +21,7 @@ class SqliteReportStore final : public ReportStore {
   Outcome Store(const Report& report) override;
   std::optional<Report> Find(const std::string& reportId) override;
   int64_t Count() override;
+  int64_t CountReceivedSince(int64_t since) override;
   bool Healthy() override;
   void Probe() override;
   std::string Describe() const override;
@@ -36,5 +37,6 @@ class SqliteReportStore final : public ReportStore {
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* find_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* countSince_ = nullptr;
   sqlite3_stmt* probe_ = nullptr;
 };

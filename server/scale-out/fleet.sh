@@ -17,7 +17,8 @@ ports=("" "")
 nginx_pid=
 report_rate=${report_rate:-6000r/m}
 report_burst=${report_burst:-1000}
-server_flags=${server_flags:-}
+# Every client reaches the servers from nginx's address: the per-address limits are nginx's.
+server_flags=${server_flags:---max-connections-per-address 0 --reports-per-minute 0}
 
 fleet_cleanup() {
   local code=$?

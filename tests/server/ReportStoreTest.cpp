@@ -75,6 +75,17 @@ TYPED_TEST(ReportStoreTest, KeepsOutsideTextExactlyAsSent) {
   EXPECT_EQ(this->store->Count(), n);
 }
 
+TYPED_TEST(ReportStoreTest, CountsTheReportsReceivedSinceAMoment) {
+  for (int64_t at : {100, 200, 200, 300}) {
+    Report r = SampleReport("at-" + std::to_string(at) + "-" + std::to_string(this->store->Count()));
+    r.receivedAt = at;
+    ASSERT_EQ(this->store->Store(r), ReportStore::Outcome::stored);
+  }
+  EXPECT_EQ(this->store->CountReceivedSince(200), 3);
+  EXPECT_EQ(this->store->CountReceivedSince(301), 0);
+  EXPECT_EQ(this->store->CountReceivedSince(0), 4);
+}
+
 TYPED_TEST(ReportStoreTest, ConcurrentResendsOfOneReportStoreItOnce) {
   constexpr int kThreads = 8;
   constexpr int kIds = 20;

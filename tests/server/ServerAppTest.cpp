@@ -24,9 +24,19 @@ using namespace std::chrono_literals;
 TEST(ServerCommandLine, ReadsItsOptionsAndNamesWhatIsWrong) {
   std::string why;
   auto s = ServerCommandLine::Parse({"--address", "::1", "--port", "0", "--data-dir", "/tmp/x", "--db",
-                                     "postgresql://u@h/db", "--log-level", "debug", "--max-connections", "64"},
+                                     "postgresql://u@h/db", "--log-level", "debug", "--max-connections", "64",
+                                     "--max-connections-per-address", "0", "--reports-per-minute", "5",
+                                     "--max-reports-per-day", "1000"},
                                     &why);
   ASSERT_TRUE(s) << why;
+  EXPECT_EQ(s->maxConnectionsPerAddress, 0u);
+  EXPECT_EQ(s->reportsPerMinute, 5u);
+  EXPECT_EQ(s->maxReportsPerDay, 1000);
+  auto defaults = ServerCommandLine::Parse({}, &why);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->maxConnectionsPerAddress, 64u);
+  EXPECT_EQ(defaults->reportsPerMinute, 30u);
+  EXPECT_EQ(defaults->maxReportsPerDay, 100000);
   EXPECT_EQ(s->address, "::1");
   EXPECT_EQ(s->port, 0);
   EXPECT_EQ(s->dataDir, "/tmp/x");
@@ -46,6 +56,9 @@ TEST(ServerCommandLine, ReadsItsOptionsAndNamesWhatIsWrong) {
       {{"--log-level", "loud"}, "--log-level takes trace, debug, info, warn, error or off"},
       {{"--max-connections", "0"}, "--max-connections takes a number"},
       {{"--db", ""}, "--db needs a value"},
+      {{"--max-connections-per-address", "-1"}, "--max-connections-per-address takes a number"},
+      {{"--reports-per-minute", "x"}, "--reports-per-minute takes a number"},
+      {{"--max-reports-per-day", "1e6"}, "--max-reports-per-day takes a number"},
       {{"--verbose"}, "unknown option --verbose"},
       {{"serve"}, "unknown option serve"},
   };

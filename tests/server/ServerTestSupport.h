@@ -75,7 +75,9 @@ Answer Get(int port, const std::string& path);
 // A plain TCP connection to loopback, for clients that do not speak HTTP properly.
 class RawConnection {
  public:
-  explicit RawConnection(int port);
+  // from: the loopback address to connect from (127.0.0.1 unless given), so that a test
+  // can be several clients.
+  explicit RawConnection(int port, const char* from = nullptr);
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;

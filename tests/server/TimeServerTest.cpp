@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -268,6 +269,79 @@ TEST_F(TimeServerTest, ConnectionsBeyondTheCeilingAreTurnedAwayAtOnce) {
   EXPECT_EQ(answer.rfind("HTTP/1.1 503", 0), 0u) << answer;
   EXPECT_NE(answer.find("server busy"), std::string::npos);
   EXPECT_EQ(server->counters().turnedAway, 1u);
+}
+
+TEST_F(TimeServerTest, OneAddressGetsItsShareOfConnectionsAndTheOthersStillGetIn) {
+  TimeServer::Options options;
+  options.maxConnections = 16;
+  options.maxConnectionsPerAddress = 4;
+  Launch(options);
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 10; ++i) {
+    held.push_back(std::make_unique<RawConnection>(server->port(), "127.0.0.2"));
+    ASSERT_TRUE(held.back()->connected());
+  }
+  int refused = 0;
+  for (auto& conn : held) {
+    const std::string answer = conn->ReadUntilClosed(300ms);
+    if (answer.empty()) continue;  // held, waiting for its request
+    EXPECT_EQ(answer.rfind("HTTP/1.1 429", 0), 0u) << answer;
+    EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << answer;
+    EXPECT_NE(answer.find("too many connections from this address"), std::string::npos) << answer;
+    ++refused;
+  }
+  EXPECT_EQ(refused, 6);
+  EXPECT_EQ(Get(server->port(), "/health").status, 200) << "another address was turned away";
+  EXPECT_EQ(server->counters().turnedAwayPerAddress, 6u);
+  EXPECT_EQ(server->counters().turnedAway, 0u);
+  held.clear();  // the address's connections end: it may connect again
+  std::this_thread::sleep_for(200ms);
+  RawConnection again(server->port(), "127.0.0.2");
+  ASSERT_TRUE(again.Send("GET /health HTTP/1.1\r\nConnection: close\r\n\r\n"));
+  EXPECT_EQ(again.ReadUntilClosed(3s).rfind("HTTP/1.1 200", 0), 0u);
+}
+
+TEST_F(TimeServerTest, ReportsBeyondTheRatePerAddressGet429WithRetryAfter) {
+  TimeServer::Options options;
+  options.reportLimits.perAddressPerMinute = 3;
+  Launch(options);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(SampleReport("rate-" + std::to_string(i)))).body, "ok");
+  }
+  const std::string fourth = Exchange("POST /banDoubt HTTP/1.1\r\nConnection: close\r\nContent-Type: "
+                                      "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                      std::to_string(RequestParser::EncodeForm(ReportFields(SampleReport("rate-3"))).size()) +
+                                      "\r\n\r\n" + RequestParser::EncodeForm(ReportFields(SampleReport("rate-3"))));
+  EXPECT_EQ(fourth.rfind("HTTP/1.1 429", 0), 0u) << fourth;
+  EXPECT_NE(fourth.find("Retry-After: 20\r\n"), std::string::npos) << fourth;
+  EXPECT_NE(fourth.find("too many reports from this address"), std::string::npos) << fourth;
+  EXPECT_EQ(Post(server->port(), "/timestamp", kTimestamp).status, 200) << "time stamps are not limited";
+  EXPECT_EQ(store->Count(), 3);
+  EXPECT_EQ(server->counters().reportsRateLimited, 1u);
+}
+
+TEST_F(TimeServerTest, TheDailyCapKeepsTheStoredReportsAndRefusesNewOnesUntilTheNextDay) {
+  TimeServer::Options options;
+  options.reportLimits.perDay = 2;
+  Launch(options);
+  clock.Set(std::chrono::system_clock::time_point(1700006400s + 20h));  // 4 hours before midnight
+  for (const char* id : {"day-1", "day-2"}) EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(SampleReport(id))).body, "ok");
+  const std::string body = RequestParser::EncodeForm(ReportFields(SampleReport("day-3")));
+  const std::string third = Exchange("POST /banDoubt HTTP/1.1\r\nConnection: close\r\nContent-Type: "
+                                     "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                     std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(third.rfind("HTTP/1.1 503", 0), 0u) << third;
+  EXPECT_NE(third.find("daily report limit reached"), std::string::npos) << third;
+  const auto retry = third.find("Retry-After: ");
+  ASSERT_NE(retry, std::string::npos) << third;
+  EXPECT_NEAR(std::stoll(third.substr(retry + 13)), 4 * 3600, 5) << "Retry-After points at midnight";
+  EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(SampleReport("day-1"))).body, "ok")
+      << "a resend of a stored report still hears ok";
+  EXPECT_EQ(store->Count(), 2);
+  EXPECT_EQ(server->counters().reportsOverDailyLimit, 1u);
+  clock.Advance(4h + 1s);
+  EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(SampleReport("day-3"))).body, "ok");
+  EXPECT_EQ(store->Count(), 3);
 }
 
 TEST_F(TimeServerTest, ClientTextCannotForgeLogLines) {
