@@ -213,7 +213,13 @@ RequestParser::Parsed RequestParser::Parse(std::string_view method, std::string_
     using Part = HealthAsk::Part;
     return HealthAsk{path == "/health" ? Part::all : path == "/health/timestamp" ? Part::timestamp : Part::reports};
   }
-  if (!timestamp && !report) return Refuse(404, "no such endpoint: the server has /timestamp, /banDoubt and /health");
+  if (path == "/metrics") {
+    if (method != "GET" && method != "HEAD") return Refuse(405, "/metrics takes GET", "GET, HEAD");
+    return MetricsAsk{};
+  }
+  if (!timestamp && !report) {
+    return Refuse(404, "no such endpoint: the server has /timestamp, /banDoubt, /health and /metrics");
+  }
   if (method != "POST") return Refuse(405, std::string(path) + " takes POST", "POST");
   Fields fields;
   if (auto refusal = FormBody(contentType, body, fields)) return *refusal;

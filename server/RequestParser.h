@@ -37,8 +37,9 @@ class RequestParser {
     enum class Part { all, timestamp, reports };
     Part part = Part::all;
   };
+  struct MetricsAsk {};
   // A Report without receivedAt, which the server fills in.
-  using Parsed = std::variant<Refusal, TimestampAsk, Report, HealthAsk>;
+  using Parsed = std::variant<Refusal, TimestampAsk, Report, HealthAsk, MetricsAsk>;
 
   // How the body of a request is framed, read from its head (the request line and the
   // header lines, each ending in CRLF, up to the empty line). Only one reading is allowed,

@@ -17,7 +17,7 @@ constexpr const char* kText = "text/plain; charset=utf-8";
 const char* DefaultReason(int status) {
   switch (status) {
     case 400: return "malformed request line, headers or body";
-    case 404: return "no such endpoint: the server has /timestamp, /banDoubt and /health";
+    case 404: return "no such endpoint: the server has /timestamp, /banDoubt, /health and /metrics";
     case 413: return "body larger than 4096 bytes";
     case 414: return "request target longer than 8192 bytes";
     case 416: return "range not satisfiable";
@@ -67,6 +67,7 @@ struct Call {
 };
 thread_local Call* currentCall = nullptr;
 thread_local int lastStatus = 0;
+thread_local ServerMetrics::Path lastPath = ServerMetrics::Path::other;
 
 void AnswerRefusal(const RequestParser::Refusal& refusal, httplib::Response& res) {
   res.status = refusal.status;
@@ -111,6 +112,7 @@ RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keep
   }));
   set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     lastStatus = res.status;
+    lastPath = ServerMetrics::PathOf(req.path);
     requests_.fetch_add(1, std::memory_order_relaxed);
     if (res.status >= 400 && res.status < 500) refused_.fetch_add(1, std::memory_order_relaxed);
     if (spdlog::should_log(spdlog::level::debug)) {
@@ -125,6 +127,7 @@ bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& c
 }
 
 bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed, bool& unreadInput) {
+  const auto start = std::chrono::steady_clock::now();
   lastStatus = 0;
   HeadRecorder recorder(stream);
   Call call;
@@ -137,6 +140,7 @@ bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& c
     if (!call.framing && !declaresBody) req.headers.emplace("Content-Length", "0");
   });
   currentCall = nullptr;
+  if (lastStatus != 0) metrics_.Answered(lastPath, lastStatus, std::chrono::steady_clock::now() - start);
   // After a request that could not be read as HTTP, where the next one starts is a guess,
   // and its body may still be on the way.
   unreadInput = lastStatus == 400 || lastStatus == 413 || lastStatus == 414;
@@ -151,6 +155,8 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
       AnswerRefusal(*refusal, res);
     } else if (std::holds_alternative<RequestParser::TimestampAsk>(parsed)) {
       res.set_content(std::to_string(clock_.UnixSeconds()), kText);
+    } else if (std::holds_alternative<RequestParser::MetricsAsk>(parsed)) {
+      res.set_content(metrics_.Render(monitor_), "text/plain; version=0.0.4; charset=utf-8");
     } else if (auto* health = std::get_if<RequestParser::HealthAsk>(&parsed)) {
       // Time stamps need nothing but this process; only reports need the store.
       using Part = RequestParser::HealthAsk::Part;
@@ -184,6 +190,7 @@ void RequestRouter::AnswerReport(Report report, const std::string& address, http
   if (limiter_) {
     if (const int64_t wait = limiter_->Take(address, std::chrono::steady_clock::now())) {
       rateLimited_.fetch_add(1, std::memory_order_relaxed);
+      metrics_.Refused(ServerMetrics::Refusal::reportRate);
       res.status = 429;
       res.set_header("Retry-After", std::to_string(wait));
       res.set_content("too many reports from this address, try again in " + std::to_string(wait) + " s", kText);
@@ -196,10 +203,12 @@ void RequestRouter::AnswerReport(Report report, const std::string& address, http
     if (store_.Find(report.reportId)) {
       monitor_.Worked();
       repeated_.fetch_add(1, std::memory_order_relaxed);
+      metrics_.Report(ServerMetrics::ReportOutcome::repeated);
       res.set_content("ok", kText);
       return;
     }
     overDailyLimit_.fetch_add(1, std::memory_order_relaxed);
+    metrics_.Refused(ServerMetrics::Refusal::dailyReportLimit);
     res.status = 503;
     res.set_header("Retry-After", std::to_string(ReportQuota::SecondsToNextDay(now)));
     res.set_content("daily report limit reached, try again tomorrow", kText);
@@ -216,6 +225,7 @@ void RequestRouter::AnswerReport(Report report, const std::string& address, http
   if (outcome == ReportStore::Outcome::stored) {
     if (placed) quota_->Stored(now);
     stored_.fetch_add(1, std::memory_order_relaxed);
+    metrics_.Report(ServerMetrics::ReportOutcome::stored);
     spdlog::info("report {0} stored: name \"{1}\", kind {2}, count {3}, user \"{4}\", version \"{5}\"{6}",
                  report.reportId, LogText(report.name, RequestParser::kMaxNameLength), report.kind, report.count,
                  LogText(report.userID, RequestParser::kMaxUserIdLength), LogText(report.version),
@@ -223,6 +233,7 @@ void RequestRouter::AnswerReport(Report report, const std::string& address, http
   } else {
     if (placed) quota_->GiveBack(now);
     repeated_.fetch_add(1, std::memory_order_relaxed);
+    metrics_.Report(ServerMetrics::ReportOutcome::repeated);
     spdlog::debug("report {0} was already stored", report.reportId);
   }
   res.set_content("ok", kText);

@@ -6,6 +6,7 @@
 #include "server/RateLimiter.h"
 #include "server/ReportQuota.h"
 #include "server/ReportStore.h"
+#include "server/ServerMetrics.h"
 #include "server/StoreMonitor.h"
 
 #include <httplib.h>
@@ -49,6 +50,8 @@ class RequestRouter : private httplib::Server {
   // Asks the store whether it works (and logs an outage once). The server does it at start.
   bool CheckStore();
   const StoreMonitor& storeMonitor() const { return monitor_; }
+  ServerMetrics& metrics() { return metrics_; }
+  const ServerMetrics& metrics() const { return metrics_; }
 
  private:
   void Answer(const httplib::Request& req, httplib::Response& res);
@@ -56,6 +59,7 @@ class RequestRouter : private httplib::Server {
 
   ReportStore& store_;
   StoreMonitor monitor_;
+  ServerMetrics metrics_;
   const Clock& clock_;
   std::unique_ptr<RateLimiter> limiter_;
   std::unique_ptr<ReportQuota> quota_;

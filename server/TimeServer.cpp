@@ -124,6 +124,8 @@ std::string TimeServer::BaseUrl() const {
   return fmt::format("http://{0}{1}{2}:{3}/", v6 ? "[" : "", options_.address, v6 ? "]" : "", port_);
 }
 
+const ServerMetrics& TimeServer::metrics() const { return router_->metrics(); }
+
 TimeServer::Counters TimeServer::counters() const {
   Counters c;
   static_cast<RequestRouter::Counters&>(c) = router_->counters();
@@ -155,6 +157,7 @@ void TimeServer::AcceptLoop() {
       continue;
     }
     connections_.fetch_add(1, std::memory_order_relaxed);
+    router_->metrics().ConnectionAccepted();
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     if (options_.maxConnectionsPerAddress == 0) {
@@ -189,6 +192,8 @@ void TimeServer::LeaveAddress(const std::string& address) {
 }
 
 void TimeServer::Serve(int fd) {
+  ServerMetrics& metrics = router_->metrics();
+  metrics.ConnectionOpened();
   try {
     ConnectionStream stream(fd, stopFd_, options_.limits);
     for (size_t n = 0; n < options_.keepAliveRequests && !stopping_.load(); ++n) {
@@ -206,10 +211,12 @@ void TimeServer::Serve(int fd) {
   } catch (...) {
     spdlog::error("connection ended by an unknown error");
   }
+  metrics.ConnectionClosed();
 }
 
 void TimeServer::TurnAway(int fd) {
   const uint64_t count = turnedAway_.fetch_add(1, std::memory_order_relaxed) + 1;
+  router_->metrics().Refused(ServerMetrics::Refusal::serverBusy);
   if (AtPowerOfTen(count)) {
     spdlog::warn("{0} connection(s) turned away so far: all {1} connections are busy", count, options_.maxConnections);
   }
@@ -221,6 +228,7 @@ void TimeServer::TurnAway(int fd) {
 
 void TimeServer::TurnAwayFromAddress(int fd) {
   const uint64_t count = turnedAwayPerAddress_.fetch_add(1, std::memory_order_relaxed) + 1;
+  router_->metrics().Refused(ServerMetrics::Refusal::connectionsPerAddress);
   if (AtPowerOfTen(count)) {
     spdlog::warn("{0} connection(s) turned away so far: {1} connections from one address are open",
                  count, options_.maxConnectionsPerAddress);

@@ -64,6 +64,7 @@ class TimeServer {
   // "http://ADDRESS:PORT/", the base address the game's web access expects.
   std::string BaseUrl() const;
   Counters counters() const;
+  const ServerMetrics& metrics() const;
 
  private:
   void AcceptLoop();
