@@ -15,6 +15,7 @@ work=$(mktemp -d /tmp/drillstone-fleet.XXXXXX)
 server_pids=("" "")
 ports=("" "")
 nginx_pid=
+other_pids=()  # the caller's own processes, stopped first
 report_rate=${report_rate:-6000r/m}
 report_burst=${report_burst:-1000}
 # Every client reaches the servers from nginx's address: the per-address limits are nginx's.
@@ -23,6 +24,7 @@ server_flags=${server_flags:---max-connections-per-address 0 --reports-per-minut
 fleet_cleanup() {
   local code=$?
   local pid
+  for pid in "${other_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
   for pid in "${server_pids[@]}"; do [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null || true; done
   if [ -n "$nginx_pid" ]; then kill -QUIT "$nginx_pid" 2>/dev/null || true; fi
   for pid in "${server_pids[@]}" $nginx_pid; do [ -n "$pid" ] && wait "$pid" 2>/dev/null || true; done
