@@ -59,11 +59,11 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 
 }  // namespace
 
-SqliteReportStore::SqliteReportStore(const std::filesystem::path& file) : file_(file) {
+SqliteReportStore::SqliteReportStore(const std::filesystem::path& file, const char* vfs) : file_(file) {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+                           vfs);
   try {
     if (rc != SQLITE_OK) Fail("cannot open");
     sqlite3_busy_timeout(db_, 5000);

@@ -13,7 +13,8 @@ class SqliteReportStore final : public ReportStore {
  public:
   // Creates the file and its folder when missing. A file that is not a SQLite database is
   // left as it is and refused (StoreError), so nothing in it is lost.
-  explicit SqliteReportStore(const std::filesystem::path& file);
+  // vfs names a registered SQLite VFS other than the default (tests watch the syncs so).
+  explicit SqliteReportStore(const std::filesystem::path& file, const char* vfs = nullptr);
   ~SqliteReportStore() override;
   SqliteReportStore(const SqliteReportStore&) = delete;
   SqliteReportStore& operator=(const SqliteReportStore&) = delete;

@@ -1,8 +1,10 @@
 // The same suite for every report store: a report is kept once per reportId, exactly as
 // sent, also across a reopen and under concurrent resends.
 #include "server/PostgresReportStore.h"
+#include "server/SqliteReportStore.h"
 
 #include "ServerTestSupport.h"
+#include "SyncCountingVfs.h"
 #include "TcpProxy.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,20 @@ TEST(SqliteReportStore, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas) {
   std::ifstream in(file, std::ios::binary);
   std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(after, junk);
+}
+
+TEST(SqliteReportStore, EveryReportIsOnDiskBeforeStoreReturns) {
+  // The client forgets a report once it hears "ok", so the commit must be synced by then:
+  // in WAL mode that is a sync of the log at every commit (synchronous FULL), not only at a
+  // checkpoint (NORMAL) or never (OFF).
+  servertest::TempFolder folder;
+  SqliteReportStore store(folder.path() / "reports.sqlite", servertest::SyncCountingVfs());
+  auto& syncs = servertest::Syncs();
+  for (int i = 0; i < 5; ++i) {
+    const int before = syncs.wal.load();
+    ASSERT_EQ(store.Store(SampleReport("durable-" + std::to_string(i))), ReportStore::Outcome::stored);
+    EXPECT_GT(syncs.wal.load(), before) << "report " << i << " was stored without a sync of the log";
+  }
 }
 
 TEST(SqliteReportStore, UsesWriteAheadLogging) {
