@@ -180,6 +180,14 @@ bool ConnectionStream::is_readable() const {
 
 bool ConnectionStream::is_writable() const { return !writeFailed_; }
 
-void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const { Address(fd_, true, ip, port); }
+void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+  if (remotePort_ < 0) Address(fd_, true, remoteIp_, remotePort_);
+  ip = remoteIp_;
+  port = remotePort_;
+}
 
-void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const { Address(fd_, false, ip, port); }
+void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
+  if (localPort_ < 0) Address(fd_, false, localIp_, localPort_);
+  ip = localIp_;
+  port = localPort_;
+}

@@ -61,6 +61,9 @@ class ConnectionStream final : public httplib::Stream {
   bool readFailed_ = false;   // nothing more will be read: the end, an error or a limit
   bool overLimit_ = false;    // a limit cut the request short: the client may still send
   bool writeFailed_ = false;
+  // The addresses do not change; cpp-httplib asks for both at every request.
+  mutable std::string remoteIp_, localIp_;
+  mutable int remotePort_ = -1, localPort_ = -1;
   char in_[4096];
   size_t inBegin_ = 0, inEnd_ = 0;
   std::string out_;

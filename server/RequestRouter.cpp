@@ -113,8 +113,6 @@ RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keep
   set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     lastStatus = res.status;
     lastPath = ServerMetrics::PathOf(req.path);
-    requests_.fetch_add(1, std::memory_order_relaxed);
-    if (res.status >= 400 && res.status < 500) refused_.fetch_add(1, std::memory_order_relaxed);
     if (spdlog::should_log(spdlog::level::debug)) {
       spdlog::debug("{0} {1} from {2} -> {3}", LogText(req.method), LogText(req.path), req.remote_addr, res.status);
     }
@@ -252,8 +250,8 @@ bool RequestRouter::CheckStore() {
 
 RequestRouter::Counters RequestRouter::counters() const {
   Counters c;
-  c.requests = requests_.load();
-  c.refused = refused_.load();
+  c.requests = metrics_.requestsAnswered();
+  c.refused = metrics_.requestsRefused();
   c.reportsStored = stored_.load();
   c.reportsRepeated = repeated_.load();
   c.storeFailures = storeFailures_.load();

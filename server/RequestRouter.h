@@ -63,6 +63,6 @@ class RequestRouter : private httplib::Server {
   const Clock& clock_;
   std::unique_ptr<RateLimiter> limiter_;
   std::unique_ptr<ReportQuota> quota_;
-  std::atomic<uint64_t> requests_{0}, refused_{0}, stored_{0}, repeated_{0}, storeFailures_{0};
+  std::atomic<uint64_t> stored_{0}, repeated_{0}, storeFailures_{0};
   std::atomic<uint64_t> rateLimited_{0}, overDailyLimit_{0};
 };

@@ -74,6 +74,26 @@ uint64_t ServerMetrics::requests(Path path, int status) const {
   return Sum([&](const Stripe& s) -> const auto& { return s.requests[i]; });
 }
 
+uint64_t ServerMetrics::requestsAnswered() const {
+  uint64_t total = 0;
+  for (const auto& s : stripes_) {
+    for (const auto& n : s.requests) total += n.load(kRelaxed);
+  }
+  return total;
+}
+
+uint64_t ServerMetrics::requestsRefused() const {
+  uint64_t total = 0;
+  for (const auto& s : stripes_) {
+    for (size_t p = 0; p < kPaths; ++p) {
+      for (size_t slot = 0; slot < kStatuses.size(); ++slot) {
+        if (kStatuses[slot] >= 400 && kStatuses[slot] < 500) total += s.requests[p * kStatusSlots + slot].load(kRelaxed);
+      }
+    }
+  }
+  return total;
+}
+
 uint64_t ServerMetrics::refusals(Refusal reason) const {
   return Sum([&](const Stripe& s) -> const auto& { return s.refusals[static_cast<size_t>(reason)]; });
 }

@@ -29,6 +29,8 @@ class ServerMetrics {
   void ConnectionClosed();
 
   uint64_t requests(Path path, int status) const;
+  uint64_t requestsAnswered() const;
+  uint64_t requestsRefused() const;  // answered 4xx
   uint64_t refusals(Refusal reason) const;
   int64_t openConnections() const;
 
