@@ -123,6 +123,12 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
   return static_cast<ssize_t>(n);
 }
 
+void ConnectionStream::Consume(size_t n) {
+  n = std::min(n, inEnd_ - inBegin_);
+  inBegin_ += n;
+  budget_ -= std::min(n, budget_);
+}
+
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
   if (writeFailed_) return -1;
   out_.append(ptr, size);

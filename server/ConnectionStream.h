@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 class ConnectionStream final : public httplib::Stream {
  public:
@@ -32,6 +33,10 @@ class ConnectionStream final : public httplib::Stream {
   bool Flush();
   // A limit was crossed or the socket failed: the connection must end after this answer.
   bool failed() const { return readFailed_ || writeFailed_; }
+  // What has arrived and is not read yet, and taking the first n bytes of it as read, for
+  // requests answered without cpp-httplib.
+  std::string_view Buffered() const { return std::string_view(in_ + inBegin_, inEnd_ - inBegin_); }
+  void Consume(size_t n);
   // The answer refuses a request whose body may still be on the way: Close reads on a
   // moment, as after a limit.
   void ExpectUnreadInput() { overLimit_ = true; }

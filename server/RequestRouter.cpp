@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <variant>
@@ -82,6 +83,8 @@ RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keep
     : store_(store), clock_(clock) {
   if (limits.perAddressPerMinute > 0) limiter_ = std::make_unique<RateLimiter>(limits.perAddressPerMinute);
   if (limits.perDay > 0) quota_ = std::make_unique<ReportQuota>(store_, limits.perDay);
+  keepAliveHeader_ = "Keep-Alive: timeout=" + std::to_string(keepAliveTimeout.count()) +
+                     ", max=" + std::to_string(keepAliveRequests) + "\r\n";
   set_keep_alive_max_count(keepAliveRequests);
   set_keep_alive_timeout(keepAliveTimeout.count());
   set_payload_max_length(RequestParser::kMaxBodyBytes);
@@ -144,6 +147,65 @@ bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& c
   unreadInput = lastStatus == 400 || lastStatus == 413 || lastStatus == 414;
   if (unreadInput) connectionClosed = true;
   return ok;
+}
+
+size_t RequestRouter::ServeTimestamp(std::string_view input, bool closeConnection, std::string& answer) {
+  constexpr std::string_view kRequestLine = "POST /timestamp HTTP/1.1\r\n";
+  if (input.substr(0, kRequestLine.size()) != kRequestLine) return 0;
+  // The usual path writes a line per request at debug level.
+  if (spdlog::should_log(spdlog::level::debug)) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  const size_t headEnd = input.find("\r\n\r\n");
+  if (headEnd == std::string_view::npos) return 0;
+  const std::string_view head = input.substr(0, headEnd + 4);
+  bool declaresBody = false;
+  if (RequestParser::CheckFraming(head, declaresBody) || !declaresBody) return 0;
+  // The framing is sound; what the usual path would treat otherwise goes there.
+  std::string_view contentType, contentLength;
+  bool typeSeen = false;
+  for (size_t at = kRequestLine.size(); at < headEnd;) {
+    const size_t end = head.find("\r\n", at);
+    const std::string_view line = head.substr(at, end - at);
+    at = end + 2;
+    const size_t colon = line.find(':');
+    const std::string_view name = line.substr(0, colon);
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    auto is = [&](std::string_view a, std::string_view lowerB) {
+      return a.size() == lowerB.size() && std::equal(a.begin(), a.end(), lowerB.begin(), [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x) == y;
+             });
+    };
+    if (is(name, "content-length")) {
+      contentLength = value;
+    } else if (is(name, "content-type")) {
+      if (typeSeen) return 0;
+      typeSeen = true;
+      contentType = value;
+    } else if (is(name, "transfer-encoding") || is(name, "expect") || is(name, "range")) {
+      return 0;
+    } else if (is(name, "connection") && !is(value, "keep-alive")) {
+      return 0;
+    }
+  }
+  if (contentLength.empty()) return 0;
+  size_t length = 0;
+  for (char c : contentLength) length = length * 10 + static_cast<size_t>(c - '0');  // at most 4096: checked
+  if (input.size() < head.size() + length) return 0;
+  const auto parsed = RequestParser::Parse("POST", "/timestamp", contentType, input.substr(head.size(), length));
+  if (!std::holds_alternative<RequestParser::TimestampAsk>(parsed)) return 0;
+  const std::string stamp = std::to_string(clock_.UnixSeconds());
+  answer += "HTTP/1.1 200 OK\r\n";
+  if (closeConnection) answer += "Connection: close\r\n";
+  answer += "Content-Length: ";
+  answer += std::to_string(stamp.size());
+  answer += "\r\nContent-Type: text/plain; charset=utf-8\r\n";
+  if (!closeConnection) answer += keepAliveHeader_;
+  answer += "\r\n";
+  answer += stamp;
+  metrics_.Answered(ServerMetrics::Path::timestamp, 200, std::chrono::steady_clock::now() - start);
+  return head.size() + length;
 }
 
 void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) {

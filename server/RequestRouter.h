@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 // Limits on reports; 0 turns one off.
 struct ReportLimits {
@@ -46,6 +48,12 @@ class RequestRouter : private httplib::Server {
   // The same; unreadInput says the request was refused before all of it was read (the
   // client may still be sending), so the connection should read on a moment before closing.
   bool Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed, bool& unreadInput);
+  // The common request without cpp-httplib: a complete "POST /timestamp HTTP/1.1" at the
+  // start of input that asks for a time stamp and has nothing unusual in its head (no
+  // Expect, no Connection but keep-alive, a Content-Length; see ServeTimestamp in the .cpp).
+  // Appends to answer exactly the bytes that Serve would write for it and returns the bytes
+  // of input it took; 0 when input holds no such request, which Serve then reads as usual.
+  size_t ServeTimestamp(std::string_view input, bool closeConnection, std::string& answer);
   Counters counters() const;
   // Asks the store whether it works (and logs an outage once). The server does it at start.
   bool CheckStore();
@@ -58,6 +66,7 @@ class RequestRouter : private httplib::Server {
   void AnswerReport(Report report, const std::string& address, httplib::Response& res);
 
   ReportStore& store_;
+  std::string keepAliveHeader_;  // as cpp-httplib writes it
   StoreMonitor monitor_;
   ServerMetrics metrics_;
   const Clock& clock_;

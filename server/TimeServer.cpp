@@ -196,11 +196,20 @@ void TimeServer::Serve(int fd) {
   metrics.ConnectionOpened();
   try {
     ConnectionStream stream(fd, stopFd_, options_.limits);
+    std::string answer;
     for (size_t n = 0; n < options_.keepAliveRequests && !stopping_.load(); ++n) {
       if (!stream.WaitForRequest(n == 0 ? options_.limits.readTimeout : options_.keepAliveTimeout)) break;
+      const bool last = n + 1 == options_.keepAliveRequests || stopping_.load();
+      // Most requests are time stamps; those need no cpp-httplib.
+      answer.clear();
+      if (const size_t used = router_->ServeTimestamp(stream.Buffered(), last, answer)) {
+        stream.Consume(used);
+        stream.write(answer.data(), answer.size());
+        if (!stream.Flush() || last) break;
+        continue;
+      }
       bool clientClosed = false;
       bool unreadInput = false;
-      const bool last = n + 1 == options_.keepAliveRequests || stopping_.load();
       const bool ok = router_->Serve(stream, last, clientClosed, unreadInput);
       if (unreadInput) stream.ExpectUnreadInput();
       if (!stream.Flush() || !ok || clientClosed || stream.failed()) break;
