@@ -123,6 +123,12 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
   return static_cast<ssize_t>(n);
 }
 
+void ConnectionStream::Consume(size_t n) {
+  n = std::min(n, inEnd_ - inBegin_);
+  inBegin_ += n;
+  budget_ -= std::min(n, budget_);
+}
+
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
   if (writeFailed_) return -1;
   out_.append(ptr, size);
@@ -180,6 +186,14 @@ bool ConnectionStream::is_readable() const {
 
 bool ConnectionStream::is_writable() const { return !writeFailed_; }
 
-void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const { Address(fd_, true, ip, port); }
+void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+  if (remotePort_ < 0) Address(fd_, true, remoteIp_, remotePort_);
+  ip = remoteIp_;
+  port = remotePort_;
+}
 
-void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const { Address(fd_, false, ip, port); }
+void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
+  if (localPort_ < 0) Address(fd_, false, localIp_, localPort_);
+  ip = localIp_;
+  port = localPort_;
+}

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 class ConnectionStream final : public httplib::Stream {
  public:
@@ -32,6 +33,13 @@ class ConnectionStream final : public httplib::Stream {
   bool Flush();
   // A limit was crossed or the socket failed: the connection must end after this answer.
   bool failed() const { return readFailed_ || writeFailed_; }
+  // What has arrived and is not read yet, and taking the first n bytes of it as read, for
+  // requests answered without cpp-httplib.
+  std::string_view Buffered() const { return std::string_view(in_ + inBegin_, inEnd_ - inBegin_); }
+  void Consume(size_t n);
+  // The answer refuses a request whose body may still be on the way: Close reads on a
+  // moment, as after a limit.
+  void ExpectUnreadInput() { overLimit_ = true; }
   // Ends the connection politely: sends what is left, closes our side and reads what the
   // client still sends for a moment, so that our last answer is not lost to a reset.
   void Close();
@@ -58,6 +66,9 @@ class ConnectionStream final : public httplib::Stream {
   bool readFailed_ = false;   // nothing more will be read: the end, an error or a limit
   bool overLimit_ = false;    // a limit cut the request short: the client may still send
   bool writeFailed_ = false;
+  // The addresses do not change; cpp-httplib asks for both at every request.
+  mutable std::string remoteIp_, localIp_;
+  mutable int remotePort_ = -1, localPort_ = -1;
   char in_[4096];
   size_t inBegin_ = 0, inEnd_ = 0;
   std::string out_;

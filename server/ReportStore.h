@@ -29,8 +29,17 @@ class ReportStore {
   virtual Outcome Store(const Report& report) = 0;
   virtual std::optional<Report> Find(const std::string& reportId) = 0;
   virtual int64_t Count() = 0;
+  // Reports received at or after since (server seconds). A store that keeps no times counts all.
+  virtual int64_t CountReceivedSince(int64_t since) {
+    (void)since;
+    return Count();
+  }
   // A cheap round trip to the storage; false instead of throwing.
   virtual bool Healthy() = 0;
+  // The same round trip, throwing StoreError that says what is wrong.
+  virtual void Probe() {
+    if (!Healthy()) throw StoreError("the report store does not answer");
+  }
   // For the log: the kind and where it is, never a password.
   virtual std::string Describe() const = 0;
 

@@ -208,16 +208,124 @@ RequestParser::Parsed RequestParser::Parse(std::string_view method, std::string_
                                            std::string_view contentType, std::string_view body) {
   const bool timestamp = path == "/timestamp";
   const bool report = path == "/banDoubt";
-  if (path == "/health") {
-    if (method != "GET" && method != "HEAD") return Refuse(405, "/health takes GET", "GET, HEAD");
-    return HealthAsk{};
+  if (path == "/health" || path == "/health/timestamp" || path == "/health/reports") {
+    if (method != "GET" && method != "HEAD") return Refuse(405, std::string(path) + " takes GET", "GET, HEAD");
+    using Part = HealthAsk::Part;
+    return HealthAsk{path == "/health" ? Part::all : path == "/health/timestamp" ? Part::timestamp : Part::reports};
   }
-  if (!timestamp && !report) return Refuse(404, "no such endpoint: the server has /timestamp, /banDoubt and /health");
+  if (path == "/metrics") {
+    if (method != "GET" && method != "HEAD") return Refuse(405, "/metrics takes GET", "GET, HEAD");
+    return MetricsAsk{};
+  }
+  if (!timestamp && !report) {
+    return Refuse(404, "no such endpoint: the server has /timestamp, /banDoubt, /health and /metrics");
+  }
   if (method != "POST") return Refuse(405, std::string(path) + " takes POST", "POST");
   Fields fields;
   if (auto refusal = FormBody(contentType, body, fields)) return *refusal;
   Form form(fields);
   return timestamp ? ParseTimestamp(form) : ParseReport(form);
+}
+
+namespace {
+
+bool IsTokenChar(char c) {
+  static constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         kMarks.find(c) != std::string_view::npos;
+}
+
+bool SameLetters(std::string_view a, std::string_view lowerB) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == lowerB.size() && std::equal(a.begin(), a.end(), lowerB.begin(), [&](char x, char y) {
+           return lower(x) == y;
+         });
+}
+
+// Client text quoted in a refusal: short, printable ASCII.
+std::string Printable(std::string_view s) {
+  std::string out;
+  for (char c : s.substr(0, 32)) out.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+  return out;
+}
+
+std::string_view TrimSpace(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<RequestParser::Refusal> RequestParser::CheckFraming(std::string_view head, bool& declaresBody) {
+  declaresBody = false;
+  for (size_t i = 0; i < head.size(); ++i) {
+    const char c = head[i];
+    if (c == '\0') return Refuse(400, "NUL byte in the request head");
+    if (c == '\r' && (i + 1 == head.size() || head[i + 1] != '\n')) return Refuse(400, "bare CR in the request head");
+    if (c == '\n' && (i == 0 || head[i - 1] != '\r')) return Refuse(400, "bare LF in the request head");
+  }
+  const size_t lineEnd = head.find("\r\n");
+  const std::string_view requestLine = head.substr(0, lineEnd);
+  const std::string_view method = requestLine.substr(0, requestLine.find(' '));
+  const bool http10 = requestLine.size() >= 8 && requestLine.substr(requestLine.size() - 8) == "HTTP/1.0";
+  std::optional<std::string_view> length;
+  std::vector<std::string> codings;
+  for (size_t at = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2; at < head.size();) {
+    size_t end = head.find("\r\n", at);
+    if (end == std::string_view::npos) end = head.size();
+    const std::string_view line = head.substr(at, end - at);
+    at = end + 2;
+    if (line.empty()) break;
+    if (line.front() == ' ' || line.front() == '\t') return Refuse(400, "folded header line");
+    const size_t colon = line.find(':');
+    const std::string_view name = line.substr(0, colon);
+    if (colon == std::string_view::npos || name.empty() || !std::all_of(name.begin(), name.end(), IsTokenChar)) {
+      return Refuse(400, "malformed header name");
+    }
+    const std::string_view value = TrimSpace(line.substr(colon + 1));
+    if (SameLetters(name, "content-length")) {
+      if (length) return Refuse(400, "Content-Length given more than once");
+      if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return Refuse(400, "Content-Length must be one number");
+      }
+      length = value;
+    } else if (SameLetters(name, "transfer-encoding")) {
+      for (size_t from = 0; from <= value.size();) {
+        size_t comma = value.find(',', from);
+        if (comma == std::string_view::npos) comma = value.size();
+        std::string coding(TrimSpace(value.substr(from, comma - from)));
+        for (char& c : coding) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        codings.push_back(std::move(coding));
+        from = comma + 1;
+      }
+    }
+  }
+  declaresBody = length.has_value() || !codings.empty();
+  if (!codings.empty()) {
+    if (length) return Refuse(400, "Content-Length together with Transfer-Encoding");
+    if (http10) return Refuse(400, "Transfer-Encoding in an HTTP/1.0 request");
+    if (codings != std::vector<std::string>{"chunked"}) {
+      auto other = std::find_if(codings.begin(), codings.end(), [](const auto& c) { return c != "chunked"; });
+      if (other == codings.end()) return Refuse(400, "transfer coding chunked given more than once");
+      return Refuse(400, "transfer coding \"" + Printable(*other) + "\" is not supported (only chunked)");
+    }
+  }
+  // cpp-httplib reads a body only for these methods; on any other, a body would be read as
+  // the next request.
+  const bool bodyMethod = method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+  const bool nonZero = !codings.empty() || (length && length->find_first_not_of('0') != std::string_view::npos);
+  if (nonZero && !bodyMethod) return Refuse(400, Printable(method) + " requests carry no body");
+  if (length) {
+    // Leading zeros aside, more digits than the limit has means more bytes (and no overflow).
+    const size_t first = std::min(length->find_first_not_of('0'), length->size());
+    const std::string_view digits = length->substr(first);
+    const std::string limit = std::to_string(kMaxBodyBytes);
+    if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit)) {
+      return Refuse(413, "body larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+    }
+  }
+  return std::nullopt;
 }
 
 bool RequestParser::DecodeForm(std::string_view body, Fields& out, std::string* why) {

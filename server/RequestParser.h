@@ -4,6 +4,7 @@
 // fuzzer and the tests call exactly what the server runs.
 #include "server/Report.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,9 +31,27 @@ class RequestParser {
     std::string lang;
     bool isDev = false;
   };
-  struct HealthAsk {};
+  // "/health" asks about the whole server, "/health/timestamp" and "/health/reports" about
+  // one part, so that a balancer can route each path by the health of its own part.
+  struct HealthAsk {
+    enum class Part { all, timestamp, reports };
+    Part part = Part::all;
+  };
+  struct MetricsAsk {};
   // A Report without receivedAt, which the server fills in.
-  using Parsed = std::variant<Refusal, TimestampAsk, Report, HealthAsk>;
+  using Parsed = std::variant<Refusal, TimestampAsk, Report, HealthAsk, MetricsAsk>;
+
+  // How the body of a request is framed, read from its head (the request line and the
+  // header lines, each ending in CRLF, up to the empty line). Only one reading is allowed,
+  // since a proxy in front that reads a request one way and this server another could be
+  // made to smuggle a request past the proxy: one Content-Length of digits, or
+  // "Transfer-Encoding: chunked" alone, or neither (no body). Repeated or conflicting
+  // Content-Length, both headers, another transfer coding, a header name that is not a
+  // token (a space before the colon), a folded line, a bare CR or LF, a body on a method
+  // that has none: 400, and the connection ends. A declared length over kMaxBodyBytes: 413,
+  // before a byte of the body is read. declaresBody says Content-Length or
+  // Transfer-Encoding was given.
+  static std::optional<Refusal> CheckFraming(std::string_view head, bool& declaresBody);
 
   // method and path as in the request line (path without the query), contentType the header's
   // value (empty when absent), body the raw request body.

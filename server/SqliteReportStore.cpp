@@ -19,6 +19,9 @@ constexpr const char* kSchema =
     " lang TEXT NOT NULL,"
     " is_dev INTEGER NOT NULL,"
     " received_at INTEGER NOT NULL)";
+// For the daily cap's count.
+constexpr const char* kIndex =
+    "CREATE INDEX IF NOT EXISTS ban_doubt_reports_received_at ON ban_doubt_reports (received_at)";
 constexpr const char* kInsert =
     "INSERT INTO ban_doubt_reports"
     " (report_id, user_id, version, name, kind, count, lang, is_dev, received_at)"
@@ -27,6 +30,7 @@ constexpr const char* kFind =
     "SELECT report_id, user_id, version, name, kind, count, lang, is_dev, received_at"
     " FROM ban_doubt_reports WHERE report_id = ?1";
 constexpr const char* kCount = "SELECT count(*) FROM ban_doubt_reports";
+constexpr const char* kCountSince = "SELECT count(*) FROM ban_doubt_reports WHERE received_at >= ?1";
 constexpr const char* kProbe = "SELECT 1 FROM ban_doubt_reports LIMIT 1";
 
 // Leaves a prepared statement ready for its next use, whatever happened.
@@ -55,11 +59,11 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 
 }  // namespace
 
-SqliteReportStore::SqliteReportStore(const std::filesystem::path& file) : file_(file) {
+SqliteReportStore::SqliteReportStore(const std::filesystem::path& file, const char* vfs) : file_(file) {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+                           vfs);
   try {
     if (rc != SQLITE_OK) Fail("cannot open");
     sqlite3_busy_timeout(db_, 5000);
@@ -72,19 +76,21 @@ SqliteReportStore::SqliteReportStore(const std::filesystem::path& file) : file_(
     if (journal != "wal") Fail("cannot switch to WAL mode");
     Exec("PRAGMA synchronous=FULL");
     Exec(kSchema);
+    Exec(kIndex);
     insert_ = Prepare(kInsert);
     find_ = Prepare(kFind);
     count_ = Prepare(kCount);
+    countSince_ = Prepare(kCountSince);
     probe_ = Prepare(kProbe);
   } catch (...) {
-    for (auto* s : {insert_, find_, count_, probe_}) sqlite3_finalize(s);
+    for (auto* s : {insert_, find_, count_, countSince_, probe_}) sqlite3_finalize(s);
     sqlite3_close(db_);
     throw;
   }
 }
 
 SqliteReportStore::~SqliteReportStore() {
-  for (auto* s : {insert_, find_, count_, probe_}) sqlite3_finalize(s);
+  for (auto* s : {insert_, find_, count_, countSince_, probe_}) sqlite3_finalize(s);
   sqlite3_close(db_);
 }
 
@@ -149,11 +155,28 @@ int64_t SqliteReportStore::Count() {
   return sqlite3_column_int64(count_, 0);
 }
 
+int64_t SqliteReportStore::CountReceivedSince(int64_t since) {
+  std::lock_guard lock(mutex_);
+  StatementUse use(countSince_);
+  sqlite3_bind_int64(countSince_, 1, since);
+  if (sqlite3_step(countSince_) != SQLITE_ROW) Fail("cannot count reports");
+  return sqlite3_column_int64(countSince_, 0);
+}
+
 bool SqliteReportStore::Healthy() {
+  try {
+    Probe();
+    return true;
+  } catch (const StoreError&) {
+    return false;
+  }
+}
+
+void SqliteReportStore::Probe() {
   std::lock_guard lock(mutex_);
   StatementUse use(probe_);
   int rc = sqlite3_step(probe_);
-  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail("health probe");
 }
 
 std::string SqliteReportStore::Describe() const { return "SQLite " + file_.string(); }

@@ -13,7 +13,8 @@ class SqliteReportStore final : public ReportStore {
  public:
   // Creates the file and its folder when missing. A file that is not a SQLite database is
   // left as it is and refused (NotADatabase, a StoreError), so nothing in it is lost.
-  explicit SqliteReportStore(const std::filesystem::path& file);
+  // vfs names a registered SQLite VFS other than the default (tests watch the syncs so).
+  explicit SqliteReportStore(const std::filesystem::path& file, const char* vfs = nullptr);
   // SQLite found the file damaged or not a database at all (as opposed to a busy, full or
   // forbidden one): the file itself is at fault, not the moment.
   class NotADatabase : public StoreError {
@@ -27,7 +28,9 @@ class SqliteReportStore final : public ReportStore {
   Outcome Store(const Report& report) override;
   std::optional<Report> Find(const std::string& reportId) override;
   int64_t Count() override;
+  int64_t CountReceivedSince(int64_t since) override;
   bool Healthy() override;
+  void Probe() override;
   std::string Describe() const override;
 
  private:
@@ -41,5 +44,6 @@ class SqliteReportStore final : public ReportStore {
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* find_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* countSince_ = nullptr;
   sqlite3_stmt* probe_ = nullptr;
 };

@@ -16,8 +16,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 class WorkerPool;
 
@@ -29,6 +31,11 @@ struct TimeServerOptions {
   std::chrono::milliseconds keepAliveTimeout{5000};  // silence allowed between two requests
   size_t keepAliveRequests = 1000;                  // requests on one connection
   ConnectionStream::Limits limits;
+  // Limits for an operator; 0 turns one off (the defaults here; drillstone-server sets its
+  // own). Behind a balancer every client has the balancer's address: leave the per-address
+  // limits to the balancer there.
+  size_t maxConnectionsPerAddress = 0;  // one more is answered 429 at once
+  ReportLimits reportLimits;
 };
 
 class TimeServer {
@@ -37,6 +44,7 @@ class TimeServer {
   struct Counters : RequestRouter::Counters {
     uint64_t connections = 0;
     uint64_t turnedAway = 0;  // connections answered "server busy"
+    uint64_t turnedAwayPerAddress = 0;  // connections answered 429: too many from one address
   };
 
   // store and clock must outlive the server.
@@ -56,11 +64,16 @@ class TimeServer {
   // "http://ADDRESS:PORT/", the base address the game's web access expects.
   std::string BaseUrl() const;
   Counters counters() const;
+  const ServerMetrics& metrics() const;
 
  private:
   void AcceptLoop();
   void Serve(int fd);
   void TurnAway(int fd);
+  void TurnAwayFromAddress(int fd);
+  // Counts a connection from address; false when the address has its share already.
+  bool EnterAddress(const std::string& address);
+  void LeaveAddress(const std::string& address);
 
   ReportStore& store_;
   const Clock& clock_;
@@ -73,5 +86,7 @@ class TimeServer {
   int port_ = 0;
   bool started_ = false;
   std::atomic<bool> stopping_{false};
-  std::atomic<uint64_t> connections_{0}, turnedAway_{0};
+  std::atomic<uint64_t> connections_{0}, turnedAway_{0}, turnedAwayPerAddress_{0};
+  std::mutex addressesMutex_;
+  std::unordered_map<std::string, size_t> addresses_;  // open connections per client address
 };

@@ -42,6 +42,15 @@ const char* ServerCommandLine::Usage() {
          "  --db FILE|URI         report store: a SQLite file (default reports.sqlite in the\n"
          "                        data folder) or postgresql://user@host:port/db for a fleet\n"
          "  --max-connections N   connections served at once (default 512); more get 503\n"
+         "  --max-connections-per-address N\n"
+         "                        connections from one client address (default 64; 0: no\n"
+         "                        limit, as behind a balancer); more get 429\n"
+         "  --reports-per-minute N\n"
+         "                        reports from one client address a minute (default 30; 0:\n"
+         "                        no limit); more get 429 with Retry-After\n"
+         "  --max-reports-per-day N\n"
+         "                        reports stored a day, UTC (default 100000; 0: no limit); the\n"
+         "                        stored ones are kept, newer ones get 503 until the next day\n"
          "  --log-level LEVEL     trace, debug, info (default), warn, error or off\n"
          "Stops cleanly on SIGTERM and SIGINT.\n";
 }
@@ -59,7 +68,9 @@ std::optional<ServerCommandLine::Settings> ServerCommandLine::Parse(const std::v
       s.help = true;
       continue;
     }
-    static const char* kWithValue[] = {"--address", "--port", "--data-dir", "--db", "--log-level", "--max-connections"};
+    static const char* kWithValue[] = {"--address", "--port", "--data-dir", "--db", "--log-level", "--max-connections",
+                                       "--max-connections-per-address", "--reports-per-minute",
+                                       "--max-reports-per-day"};
     bool known = false;
     for (const char* name : kWithValue) known = known || a == name;
     if (!known) return fail("unknown option " + a);
@@ -78,6 +89,16 @@ std::optional<ServerCommandLine::Settings> ServerCommandLine::Parse(const std::v
       s.db = v;
     } else if (a == "--max-connections") {
       if (!Number<size_t>(v, 1, 100000, s.maxConnections)) return fail("--max-connections takes a number from 1 to 100000");
+    } else if (a == "--max-connections-per-address") {
+      if (!Number<size_t>(v, 0, 100000, s.maxConnectionsPerAddress)) {
+        return fail("--max-connections-per-address takes a number from 0 to 100000");
+      }
+    } else if (a == "--reports-per-minute") {
+      if (!Number<size_t>(v, 0, 1000000, s.reportsPerMinute)) return fail("--reports-per-minute takes a number from 0 to 1000000");
+    } else if (a == "--max-reports-per-day") {
+      if (!Number<int64_t>(v, 0, int64_t{1} << 40, s.maxReportsPerDay)) {
+        return fail("--max-reports-per-day takes a number from 0 to 1099511627776");
+      }
     } else {
       static const char* kLevels[] = {"trace", "debug", "info", "warn", "error", "off"};
       bool level = false;
@@ -114,6 +135,9 @@ int ServerCommandLine::Run(const Settings& settings, std::ostream& out, std::ost
   options.address = settings.address;
   options.port = settings.port;
   options.maxConnections = settings.maxConnections;
+  options.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;
+  options.reportLimits.perAddressPerMinute = settings.reportsPerMinute;
+  options.reportLimits.perDay = settings.maxReportsPerDay;
   TimeServer server(*store, SystemClock::Instance(), options);
   try {
     server.Start();

@@ -1,6 +1,7 @@
 #pragma once
 // drillstone-server's options and its run, apart from main() so that tests can call them.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +18,10 @@ class ServerCommandLine {
     std::string db;                 // empty: reports.sqlite in the data folder
     std::string logLevel = "info";
     size_t maxConnections = 512;
+    // 0 turns each off. Behind a balancer, set the per-address ones there instead.
+    size_t maxConnectionsPerAddress = 64;
+    size_t reportsPerMinute = 30;  // per client address
+    int64_t maxReportsPerDay = 100000;
     bool help = false;
   };
 

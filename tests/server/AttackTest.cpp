@@ -109,6 +109,35 @@ TEST_F(AttackTest, GarbageAndSlowClientsNeitherStallNorCrashTheServer) {
   EXPECT_EQ(servertest::Get(port(), "/health").status, 200);
 }
 
+TEST(AttackFromOneAddress, TricklingConnectionsTakeTheirAddressesShareNotTheServer) {
+  // 600 connections from one address, each sending a header line now and then: without a
+  // limit per address they hold all 512 places and the health probes get 503.
+  servertest::TempFolder folder;
+  auto store = ReportStore::Open({}, folder.path());
+  TimeServer::Options options;
+  options.maxConnections = 512;
+  options.maxConnectionsPerAddress = 64;
+  TimeServer server(*store, SystemClock::Instance(), options);
+  server.Start();
+  std::vector<std::unique_ptr<RawConnection>> trickle;
+  for (int i = 0; i < 600; ++i) {
+    trickle.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.2"));
+    trickle.back()->Send("POST /banDoubt HTTP/1.1\r\n");
+  }
+  int probes = 0, healthy = 0;
+  const auto end = Clock::now() + 3s;
+  for (int round = 0; Clock::now() < end && round < 100; ++round) {
+    for (auto& conn : trickle) conn->Send("X-Trickle: 1\r\n");
+    ++probes;
+    if (servertest::Get(server.port(), "/health").status == 200) ++healthy;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_GE(probes, 10);
+  EXPECT_EQ(healthy, probes);
+  EXPECT_GE(server.counters().turnedAwayPerAddress, 600u - 64u);
+  EXPECT_EQ(server.counters().turnedAway, 0u);
+}
+
 TEST_F(AttackTest, EndlessHeadersAreCutOffLongBeforeTheDeadline) {
   // Header lines as fast as the socket takes them: without a byte budget the server would
   // keep every one of them until the deadline.

@@ -137,4 +137,71 @@ TEST(RequestParser, FormDecodingAndEncodingRoundTrip) {
   }
 }
 
+TEST(RequestParser, FramingOfTheBodyHasOneReadingOrIsRefused) {
+  struct Case {
+    std::string headers;  // after "POST /timestamp HTTP/1.1\r\n", without the empty line
+    int status;           // 0: taken
+    const char* reason;
+    bool declaresBody;
+  };
+  const Case cases[] = {
+      {"Content-Length: 19\r\n", 0, "", true},
+      {"content-length:19\r\n", 0, "", true},
+      {"Content-Length: 0004096\r\n", 0, "", true},
+      {"Transfer-Encoding: chunked\r\n", 0, "", true},
+      {"Transfer-Encoding: Chunked \r\n", 0, "", true},
+      {"Host: x\r\n", 0, "", false},
+      {"Content-Length: 19\r\nContent-Length: 40\r\n", 400, "Content-Length given more than once", true},
+      {"Content-Length: 19\r\ncontent-length: 19\r\n", 400, "Content-Length given more than once", true},
+      {"Content-Length: 19, 19\r\n", 400, "Content-Length must be one number", true},
+      {"Content-Length: +19\r\n", 400, "Content-Length must be one number", true},
+      {"Content-Length: %31%39\r\n", 400, "Content-Length must be one number", true},
+      {"Content-Length:\r\n", 400, "Content-Length must be one number", true},
+      {"Content-Length : 19\r\n", 400, "malformed header name", false},
+      {"Content-Length\t: 19\r\n", 400, "malformed header name", false},
+      {"Host: x\r\n Content-Length: 19\r\n", 400, "folded header line", false},
+      {"Content-Length: 19\r\nTransfer-Encoding: chunked\r\n", 400, "Content-Length together with Transfer-Encoding", true},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 0\r\n", 400, "together", true},
+      {"Transfer-Encoding: gzip, chunked\r\n", 400, "transfer coding \"gzip\" is not supported (only chunked)", true},
+      {"Transfer-Encoding: chunked, identity\r\n", 400, "\"identity\" is not supported", true},
+      {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", 400, "chunked given more than once", true},
+      {"Transfer-Encoding: xchunked\r\n", 400, "\"xchunked\" is not supported", true},
+      {"Transfer-Encoding:\r\n", 400, "\"\" is not supported", true},
+      {"Content-Length: 4097\r\n", 413, "body larger than 4096 bytes", true},
+      {"Content-Length: 10000000000\r\n", 413, "body larger than 4096 bytes", true},
+      {"Content-Length: 99999999999999999999999999\r\n", 413, "body larger", true},
+      {"X-A: 1\rContent-Length: 5\r\n", 400, "bare CR", false},
+      {"X-A: 1\nContent-Length: 5\r\n", 400, "bare LF", false},
+      {std::string("X-A: 1\0\r\n", 10), 400, "NUL byte", false},
+  };
+  for (const auto& c : cases) {
+    const std::string head = "POST /timestamp HTTP/1.1\r\n" + c.headers + "\r\n";
+    bool declaresBody = false;
+    auto refusal = RequestParser::CheckFraming(head, declaresBody);
+    EXPECT_EQ(refusal ? refusal->status : 0, c.status) << c.headers;
+    if (refusal) EXPECT_NE(refusal->reason.find(c.reason), std::string::npos) << c.headers << ": " << refusal->reason;
+    if (!refusal || refusal->status == 413) EXPECT_EQ(declaresBody, c.declaresBody) << c.headers;
+  }
+
+  // A body where the method has none would be read as the next request; so would a
+  // transfer coding in HTTP/1.0, which has none.
+  struct Line {
+    const char* head;
+    int status;
+  };
+  const Line lines[] = {
+      {"GET /health HTTP/1.1\r\nContent-Length: 5\r\n\r\n", 400},
+      {"GET /health HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 400},
+      {"GET /health HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 0},
+      {"HEAD /health HTTP/1.1\r\n\r\n", 0},
+      {"POST /banDoubt HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n", 400},
+      {"POST /banDoubt HTTP/1.0\r\nContent-Length: 3\r\n\r\n", 0},
+  };
+  for (const auto& l : lines) {
+    bool declaresBody = false;
+    auto refusal = RequestParser::CheckFraming(l.head, declaresBody);
+    EXPECT_EQ(refusal ? refusal->status : 0, l.status) << l.head;
+  }
+}
+
 }  // namespace

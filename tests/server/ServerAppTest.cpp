@@ -24,9 +24,19 @@ using namespace std::chrono_literals;
 TEST(ServerCommandLine, ReadsItsOptionsAndNamesWhatIsWrong) {
   std::string why;
   auto s = ServerCommandLine::Parse({"--address", "::1", "--port", "0", "--data-dir", "/tmp/x", "--db",
-                                     "postgresql://u@h/db", "--log-level", "debug", "--max-connections", "64"},
+                                     "postgresql://u@h/db", "--log-level", "debug", "--max-connections", "64",
+                                     "--max-connections-per-address", "0", "--reports-per-minute", "5",
+                                     "--max-reports-per-day", "1000"},
                                     &why);
   ASSERT_TRUE(s) << why;
+  EXPECT_EQ(s->maxConnectionsPerAddress, 0u);
+  EXPECT_EQ(s->reportsPerMinute, 5u);
+  EXPECT_EQ(s->maxReportsPerDay, 1000);
+  auto defaults = ServerCommandLine::Parse({}, &why);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->maxConnectionsPerAddress, 64u);
+  EXPECT_EQ(defaults->reportsPerMinute, 30u);
+  EXPECT_EQ(defaults->maxReportsPerDay, 100000);
   EXPECT_EQ(s->address, "::1");
   EXPECT_EQ(s->port, 0);
   EXPECT_EQ(s->dataDir, "/tmp/x");
@@ -46,6 +56,9 @@ TEST(ServerCommandLine, ReadsItsOptionsAndNamesWhatIsWrong) {
       {{"--log-level", "loud"}, "--log-level takes trace, debug, info, warn, error or off"},
       {{"--max-connections", "0"}, "--max-connections takes a number"},
       {{"--db", ""}, "--db needs a value"},
+      {{"--max-connections-per-address", "-1"}, "--max-connections-per-address takes a number"},
+      {{"--reports-per-minute", "x"}, "--reports-per-minute takes a number"},
+      {{"--max-reports-per-day", "1e6"}, "--max-reports-per-day takes a number"},
       {{"--verbose"}, "unknown option --verbose"},
       {{"serve"}, "unknown option serve"},
   };
@@ -161,9 +174,9 @@ TEST(ServerApp, SaysWhyItCannotStart) {
   };
   const Case cases[] = {
       {{"--port", std::to_string(port), "--data-dir", (folder.path() / "b").string()}, 1, "cannot listen"},
-      {{"--port", "0", "--db", "postgresql://postgres@127.0.0.1:1/x?connect_timeout=2"}, 1, "cannot open the report store"},
+      {{"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?no_such_option=2"}, 1,
+       "cannot open the report store"},
       {{"--port", "0", "--log-level", "chatty"}, 2, "--log-level takes"},
-      {{"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?connect_timeout=2"}, 1, "holds a password"},
   };
   for (const auto& c : cases) {
     ServerProcess server(c.args);
@@ -173,6 +186,33 @@ TEST(ServerApp, SaysWhyItCannotStart) {
     EXPECT_EQ(errors.find("s3cretpw"), std::string::npos) << errors;
   }
   EXPECT_EQ(first.Stop(SIGTERM), 0);
+}
+
+TEST(ServerApp, StartsWithoutItsDatabaseServesTimeStampsAndSaysOnceThatReportsWait) {
+  // Nothing listens on port 1: the database is down for the whole run.
+  ServerProcess server({"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?connect_timeout=2"});
+  const int port = server.Port();
+  ASSERT_GT(port, 0) << server.Errors();
+  for (int i = 0; i < 5; ++i) {
+    auto report = servertest::Post(port, "/banDoubt", servertest::ReportFields(servertest::SampleReport("r")));
+    EXPECT_EQ(report.status, 503);
+    EXPECT_EQ(servertest::Post(port, "/timestamp", {{"timestamp", "timestamp"}}).status, 200);
+  }
+  auto health = servertest::Get(port, "/health");
+  EXPECT_EQ(health.status, 503);
+  EXPECT_EQ(health.body, "report store unavailable; time stamps are served");
+  EXPECT_EQ(servertest::Get(port, "/health/timestamp").status, 200);
+  EXPECT_EQ(servertest::Get(port, "/health/reports").status, 503);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  const std::string errors = server.Errors();
+  EXPECT_NE(errors.find("holds a password"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("s3cretpw"), std::string::npos) << errors;
+  size_t outages = 0;
+  for (size_t at = errors.find("report store unavailable"); at != std::string::npos;
+       at = errors.find("report store unavailable", at + 1)) {
+    ++outages;
+  }
+  EXPECT_EQ(outages, 1u) << "the outage is logged once, not per request:\n" << errors;
 }
 
 }  // namespace

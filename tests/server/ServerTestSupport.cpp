@@ -70,6 +70,19 @@ std::string FreshPostgresSchema(const std::string& uri) {
   return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
 }
 
+// The throwaway server's address is "postgresql://user@127.0.0.1:PORT/db..." (see
+// server/scale-out/throwaway-postgres).
+int PortOf(const std::string& uri) {
+  const size_t colon = uri.find(':', uri.find('@'));
+  return colon == std::string::npos ? -1 : std::atoi(uri.c_str() + colon + 1);
+}
+
+std::string WithPort(const std::string& uri, int port) {
+  const size_t colon = uri.find(':', uri.find('@'));
+  const size_t slash = uri.find('/', colon);
+  return uri.substr(0, colon + 1) + std::to_string(port) + uri.substr(slash);
+}
+
 bool PostgresStores::Prepare(std::string* why, bool* mustFail) {
   std::string base = PostgresUri(why, mustFail);
   if (base.empty()) return false;
@@ -124,8 +137,18 @@ Answer Get(int port, const std::string& path) {
   return FromResult(client.Get(path.c_str()));
 }
 
-RawConnection::RawConnection(int port) {
+RawConnection::RawConnection(int port, const char* from) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ >= 0 && from) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));

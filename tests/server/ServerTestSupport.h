@@ -31,6 +31,9 @@ class TempFolder {
 std::string PostgresUri(std::string* why, bool* mustFail);
 // A new empty schema in that database, and an address whose tables live in it.
 std::string FreshPostgresSchema(const std::string& uri);
+// The same address with another port (the port of a TcpProxy in front of it).
+std::string WithPort(const std::string& uri, int port);
+int PortOf(const std::string& uri);
 
 // Each maker opens the same storage on every Open(), as a restarted server would.
 struct SqliteStores {
@@ -72,7 +75,9 @@ Answer Get(int port, const std::string& path);
 // A plain TCP connection to loopback, for clients that do not speak HTTP properly.
 class RawConnection {
  public:
-  explicit RawConnection(int port);
+  // from: the loopback address to connect from (127.0.0.1 unless given), so that a test
+  // can be several clients.
+  explicit RawConnection(int port, const char* from = nullptr);
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;

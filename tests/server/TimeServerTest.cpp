@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -168,6 +169,60 @@ TEST_F(TimeServerTest, BadRequestsGetA4xxWithOneLineSayingWhy) {
   EXPECT_EQ(Get(server->port(), "/health").status, 200);
 }
 
+TEST_F(TimeServerTest, AmbiguousFramingIsRefusedAtOnceAndNothingBehindItIsServed) {
+  // The server would wait 30 s for a body; the client waits 5 s for the answer.
+  TimeServer::Options options;
+  options.limits.readTimeout = 30s;
+  options.limits.requestTimeout = 60s;
+  Launch(options);
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  const std::string smuggled = "GET /health HTTP/1.1\r\n\r\n";
+  struct Case {
+    std::string request;
+    const char* statusLine;
+  };
+  const Case cases[] = {
+      {"POST /timestamp HTTP/1.1\r\n" + form + "Content-Length: 19\r\nContent-Length: 45\r\n\r\ntimestamp=timestamp" +
+           smuggled,
+       "HTTP/1.1 400"},
+      {"POST /timestamp HTTP/1.1\r\n" + form + "Content-Length: 19\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" +
+           smuggled,
+       "HTTP/1.1 400"},
+      {"POST /timestamp HTTP/1.1\r\n" + form + "Transfer-Encoding: gzip, chunked\r\n\r\n" + smuggled, "HTTP/1.1 400"},
+      {"POST /timestamp HTTP/1.1\r\n" + form + "Content-Length : 19\r\n\r\ntimestamp=timestamp" + smuggled,
+       "HTTP/1.1 400"},
+      {"GET /health HTTP/1.1\r\nContent-Length: " + std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled,
+       "HTTP/1.1 400"},
+      // Declared too big: refused before the body, which never comes.
+      {"POST /banDoubt HTTP/1.1\r\n" + form + "Content-Length: 10000000000\r\n\r\n", "HTTP/1.1 413"},
+      {"POST /banDoubt HTTP/1.1\r\n" + form + "Expect: 100-continue\r\nContent-Length: 5000\r\n\r\n", "HTTP/1.1 413"},
+  };
+  for (const auto& c : cases) {
+    RawConnection conn(server->port());
+    ASSERT_TRUE(conn.Send(c.request));
+    bool closed = false;
+    const std::string answer = conn.ReadUntilClosed(5s, &closed);
+    const std::string what = c.request.substr(0, 110);
+    EXPECT_EQ(answer.rfind(c.statusLine, 0), 0u) << what << "\ngot: " << answer;
+    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << what << "\nanswered twice: " << answer;
+    EXPECT_TRUE(closed) << what;
+  }
+  EXPECT_EQ(Get(server->port(), "/health").status, 200);
+}
+
+TEST_F(TimeServerTest, APostWithoutALengthHasNoBodyRatherThanOneThatEndsWithTheConnection) {
+  // The server would wait 30 s for more; the client waits 5 s for the answer.
+  TimeServer::Options options;
+  options.limits.readTimeout = 30s;
+  options.limits.requestTimeout = 60s;
+  Launch(options);
+  RawConnection conn(server->port());
+  ASSERT_TRUE(conn.Send("POST /timestamp HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n"));
+  const std::string answer = conn.ReadUntilClosed(5s);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+  EXPECT_NE(answer.find("missing field timestamp"), std::string::npos) << answer;
+}
+
 TEST_F(TimeServerTest, OneConnectionCarriesManyRequests) {
   Launch();
   const std::string ask =
@@ -216,6 +271,79 @@ TEST_F(TimeServerTest, ConnectionsBeyondTheCeilingAreTurnedAwayAtOnce) {
   EXPECT_EQ(server->counters().turnedAway, 1u);
 }
 
+TEST_F(TimeServerTest, OneAddressGetsItsShareOfConnectionsAndTheOthersStillGetIn) {
+  TimeServer::Options options;
+  options.maxConnections = 16;
+  options.maxConnectionsPerAddress = 4;
+  Launch(options);
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 10; ++i) {
+    held.push_back(std::make_unique<RawConnection>(server->port(), "127.0.0.2"));
+    ASSERT_TRUE(held.back()->connected());
+  }
+  int refused = 0;
+  for (auto& conn : held) {
+    const std::string answer = conn->ReadUntilClosed(300ms);
+    if (answer.empty()) continue;  // held, waiting for its request
+    EXPECT_EQ(answer.rfind("HTTP/1.1 429", 0), 0u) << answer;
+    EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << answer;
+    EXPECT_NE(answer.find("too many connections from this address"), std::string::npos) << answer;
+    ++refused;
+  }
+  EXPECT_EQ(refused, 6);
+  EXPECT_EQ(Get(server->port(), "/health").status, 200) << "another address was turned away";
+  EXPECT_EQ(server->counters().turnedAwayPerAddress, 6u);
+  EXPECT_EQ(server->counters().turnedAway, 0u);
+  held.clear();  // the address's connections end: it may connect again
+  std::this_thread::sleep_for(200ms);
+  RawConnection again(server->port(), "127.0.0.2");
+  ASSERT_TRUE(again.Send("GET /health HTTP/1.1\r\nConnection: close\r\n\r\n"));
+  EXPECT_EQ(again.ReadUntilClosed(3s).rfind("HTTP/1.1 200", 0), 0u);
+}
+
+TEST_F(TimeServerTest, ReportsBeyondTheRatePerAddressGet429WithRetryAfter) {
+  TimeServer::Options options;
+  options.reportLimits.perAddressPerMinute = 3;
+  Launch(options);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(SampleReport("rate-" + std::to_string(i)))).body, "ok");
+  }
+  const std::string fourth = Exchange("POST /banDoubt HTTP/1.1\r\nConnection: close\r\nContent-Type: "
+                                      "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                      std::to_string(RequestParser::EncodeForm(ReportFields(SampleReport("rate-3"))).size()) +
+                                      "\r\n\r\n" + RequestParser::EncodeForm(ReportFields(SampleReport("rate-3"))));
+  EXPECT_EQ(fourth.rfind("HTTP/1.1 429", 0), 0u) << fourth;
+  EXPECT_NE(fourth.find("Retry-After: 20\r\n"), std::string::npos) << fourth;
+  EXPECT_NE(fourth.find("too many reports from this address"), std::string::npos) << fourth;
+  EXPECT_EQ(Post(server->port(), "/timestamp", kTimestamp).status, 200) << "time stamps are not limited";
+  EXPECT_EQ(store->Count(), 3);
+  EXPECT_EQ(server->counters().reportsRateLimited, 1u);
+}
+
+TEST_F(TimeServerTest, TheDailyCapKeepsTheStoredReportsAndRefusesNewOnesUntilTheNextDay) {
+  TimeServer::Options options;
+  options.reportLimits.perDay = 2;
+  Launch(options);
+  clock.Set(std::chrono::system_clock::time_point(1700006400s + 20h));  // 4 hours before midnight
+  for (const char* id : {"day-1", "day-2"}) EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(SampleReport(id))).body, "ok");
+  const std::string body = RequestParser::EncodeForm(ReportFields(SampleReport("day-3")));
+  const std::string third = Exchange("POST /banDoubt HTTP/1.1\r\nConnection: close\r\nContent-Type: "
+                                     "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                     std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(third.rfind("HTTP/1.1 503", 0), 0u) << third;
+  EXPECT_NE(third.find("daily report limit reached"), std::string::npos) << third;
+  const auto retry = third.find("Retry-After: ");
+  ASSERT_NE(retry, std::string::npos) << third;
+  EXPECT_NEAR(std::stoll(third.substr(retry + 13)), 4 * 3600, 5) << "Retry-After points at midnight";
+  EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(SampleReport("day-1"))).body, "ok")
+      << "a resend of a stored report still hears ok";
+  EXPECT_EQ(store->Count(), 2);
+  EXPECT_EQ(server->counters().reportsOverDailyLimit, 1u);
+  clock.Advance(4h + 1s);
+  EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(SampleReport("day-3"))).body, "ok");
+  EXPECT_EQ(store->Count(), 3);
+}
+
 TEST_F(TimeServerTest, ClientTextCannotForgeLogLines) {
   std::ostringstream log;
   auto previous = spdlog::default_logger();
@@ -227,9 +355,31 @@ TEST_F(TimeServerTest, ClientTextCannotForgeLogLines) {
   spdlog::set_default_logger(previous);
   spdlog::set_level(spdlog::level::info);
   std::string lines = log.str();
-  EXPECT_NE(lines.find("/a??[31mreport x stored"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("/a\\u000a\\u001b[31mreport x stored"), std::string::npos) << lines;
   for (size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; ++at) {
     EXPECT_TRUE(at + 1 == lines.size() || lines.compare(at + 1, 1, "[") == 0) << "a line not made by the logger: " << lines;
+  }
+}
+
+TEST_F(TimeServerTest, ReportFieldsReachTheLogEscaped) {
+  std::ostringstream log;
+  auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
+  spdlog::set_level(spdlog::level::info);
+  Launch();
+  Report r = SampleReport("esc-1");
+  r.userID = "Jos\xC3\xA9";                           // é
+  r.name = "gold\xE2\x80\xAE" "dlog";                 // U+202E turns the rest around on a terminal
+  r.version = "1.0\" (forged) \\ \xF0\x9F\x92\x8E";  // a quote, a backslash, U+1F48E
+  EXPECT_EQ(Post(server->port(), "/banDoubt", ReportFields(r)).body, "ok");
+  server->Stop();
+  spdlog::set_default_logger(previous);
+  const std::string lines = log.str();
+  EXPECT_NE(lines.find("user \"Jos\\u00e9\""), std::string::npos) << lines;
+  EXPECT_NE(lines.find("name \"gold\\u202edlog\""), std::string::npos) << lines;
+  EXPECT_NE(lines.find("version \"1.0\\\" (forged) \\\\ \\U0001f48e\""), std::string::npos) << lines;
+  for (char c : lines) {
+    EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "a byte outside printable ASCII: " << int(c) << "\n" << lines;
   }
 }
 
