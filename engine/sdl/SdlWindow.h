@@ -2,9 +2,8 @@
 // The desktop back end: a resizable window showing the portrait canvas scaled to fit (bars
 // fill the rest when its shape is not the canvas's), as large as the display allows or where
 // the player left it (WindowPlacement.h), drawn in the display's own pixels on a high-density
-// screen; the mouse
-// (or a touch screen) as touch, Escape and the Android back key as the back key, minimise and
-// the mobile background events as pause and resume, closing the window as quit.
+// screen; the mouse (or a touch screen) as touch, Escape and the Android back key as the back
+// key, minimise and the mobile background events as pause and resume, closing the window as quit.
 //
 // The renderer: the GPU's, unless the only OpenGL there is draws on the processor (Mesa's
 // llvmpipe and its kin, as on a machine or virtual display without a GPU). Then SDL's software
