@@ -17,6 +17,8 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,16 +90,38 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
+// The window's place and size when the game was last left, from the preferences.
+constexpr const char* kWindowKeys[] = {"windowX", "windowY", "windowWidth", "windowHeight"};
+
+std::optional<engine::WindowRect> RememberedWindow(const engine::Prefs& prefs) {
+  for (const char* key : kWindowKeys) {
+    if (!prefs.HasKey(key)) return std::nullopt;
+  }
+  return engine::WindowRect{prefs.GetInt(kWindowKeys[0]), prefs.GetInt(kWindowKeys[1]), prefs.GetInt(kWindowKeys[2]), prefs.GetInt(kWindowKeys[3])};
+}
+
+void RememberWindow(engine::Prefs& prefs, const engine::WindowRect& r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  const int values[] = {r.x, r.y, r.w, r.h};
+  for (size_t i = 0; i < std::size(kWindowKeys); ++i) prefs.SetInt(kWindowKeys[i], values[i]);
+  try {
+    prefs.Save();
+  } catch (const std::exception& e) {
+    engine::log::Warning("the window's place is not kept: {}", e.what());
+  }
+}
+
 int RunWindow() {
   auto& s = engine::Settings::Get();
+  auto& platform = engine::Platform::Get();
   engine::WindowOptions wo;
   wo.canvas = {s.GetFloat("Engine.width", 720), s.GetFloat("Engine.height", 1280)};
   wo.scale = s.GetFloat("Engine.windowScale", 0);
   wo.renderer = s.GetString("Engine.renderer", "auto");
+  wo.remembered = RememberedWindow(platform.prefs());
   auto window = engine::SdlWindow::Open(wo);
   if (!window) return 1;
   // The save codes of the settings panel go through the desktop's clipboard.
-  auto& platform = engine::Platform::Get();
   platform.clipboardGet = [] {
     char* text = SDL_GetClipboardText();
     std::string copy = text ? text : "";
@@ -127,6 +151,7 @@ int RunWindow() {
     scenes::Register(app);
     window->Run(app);
   }
+  RememberWindow(platform.prefs(), window->placement());
   platform.clipboardGet = nullptr;
   platform.clipboardSet = nullptr;
   return 0;

@@ -4,10 +4,12 @@
 #include "engine/scene/App.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -53,23 +55,35 @@ bool SoftwareGl(SDL_Renderer* r, std::string& name) {
   return false;
 }
 
+// The usable area of every display, the primary first.
+std::vector<WindowRect> UsableAreas() {
+  std::vector<WindowRect> out;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o) {
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+  // Windows would otherwise draw the window small and stretch it, blurred, on a scaled display.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::Error("cannot start the video system: {}", SDL_GetError());
     return nullptr;
   }
-  float scale = o.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, 1280, 800};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    scale = std::clamp(0.9f * static_cast<float>(usable.h) / o.canvas.y, 0.25f, 1.0f);
-  }
+  const std::vector<WindowRect> displays = UsableAreas();
+  // A size asked for in the settings wins, centred; else the remembered window or the fit.
+  const WindowRect place = o.scale > 0 ? WindowRect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                                    static_cast<int>(o.canvas.x * o.scale), static_cast<int>(o.canvas.y * o.scale)}
+                                       : PlaceWindow(o.remembered, displays, o.canvas);
   auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
   auto open = [&] {
-    return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(o.canvas.x * scale),
-                            static_cast<int>(o.canvas.y * scale), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    return SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   };
   w->window_ = open();
   if (!w->window_) {
@@ -121,8 +135,45 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o) {
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(w->window_, &mode) == 0 && mode.refresh_rate > 0) w->refreshRate_ = mode.refresh_rate;
   log::Info("renderer: {}{}{}", info.name, why.empty() ? "" : " (" + why + ")", w->rendererVsync_ ? ", waits for the display" : "");
+  SDL_SetWindowMinimumSize(w->window_, static_cast<int>(std::ceil(o.canvas.x * kSmallestWindowShare)),
+                           static_cast<int>(std::ceil(o.canvas.y * kSmallestWindowShare)));
+  if (!o.remembered && o.scale <= 0 && !displays.empty()) {
+    // The title bar is known once the window is shown: fit again if it is taller than allowed for.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
+      WindowFrame frame;
+      if (top > frame.top || bottom > frame.bottom || left > frame.left || right > frame.right) {
+        frame = {std::max(top, frame.top), std::max(bottom, frame.bottom), std::max(left, frame.left), std::max(right, frame.right)};
+        const WindowRect fit = FitWindow(displays.front(), o.canvas, frame);
+        SDL_SetWindowSize(w->window_, fit.w, fit.h);
+        SDL_SetWindowPosition(w->window_, fit.x, fit.y);
+      }
+    }
+  }
+  w->NotePlacement();
   w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, o.canvas);
+  // Drawn in the display's pixels: on a high-density screen there are more of them than points,
+  // and the renderer rasterises pictures and text at that size.
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(w->sdlRenderer_, &pw, &ph);
+  log::Info("window: {}x{} at {},{}, drawn at {}x{} pixels (scale {:.3f})", w->placement_.w, w->placement_.h, w->placement_.x,
+            w->placement_.y, pw, ph, w->renderer_->OutputScale());
   return w;
+}
+
+float SdlWindow::pixelDensity() const {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0 || ww <= 0) return 1.f;
+  return static_cast<float>(pw) / static_cast<float>(ww);
+}
+
+void SdlWindow::NotePlacement() {
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+  WindowRect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  if (r.w > 0 && r.h > 0) placement_ = r;
 }
 
 SdlWindow::~SdlWindow() {
@@ -162,6 +213,7 @@ void SdlWindow::Handle(App& app, const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
           e.window.event == SDL_WINDOWEVENT_RESTORED)
         renderer_->Invalidate();
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NotePlacement();
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app.Pause();
       if (e.window.event == SDL_WINDOWEVENT_RESTORED && app.paused()) app.Resume();
       break;

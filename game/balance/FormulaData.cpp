@@ -32,6 +32,10 @@ BigInt FormulaData::DrillMultyplyDouble(const BigInt& originVal, double multy) {
   return CutFourDigits(originVal * BigInt(int64_t{100} * ScaleFactor(multy)));
 }
 
+BigInt FormulaData::DrillGoldPerTick(const BigInt& earning, double stageMultiplier) {
+  return DrillMultyplyDouble(earning * BigInt(2), stageMultiplier);
+}
+
 BigInt FormulaData::GetDrillPrice(const BigInt& originVal, int purchaseCount) {
   return GetDrillPrice(originVal, purchaseCount, DrillSalePercent());
 }

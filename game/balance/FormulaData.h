@@ -41,6 +41,10 @@ class FormulaData {
   // originVal scaled by multy with two decimal places, truncated: 100 x 1.15 gives 114,
   // because 1.15 x 100 is just below 115 in double precision.
   static BigInt DrillMultyplyDouble(const BigInt& originVal, double multy);
+  // What a working drill of table earning `earning` pays at each tick (once a second, twice at
+  // double speed) in a stage of multiplier `stageMultiplier`, before the UFO's five-fold:
+  // 2 x earning, scaled. Every figure of a drill's gold per second is made from this.
+  static BigInt DrillGoldPerTick(const BigInt& earning, double stageMultiplier);
 
   // The level of the free drill on offer for the highest level reached; 0 for none.
   static int FreeDrillLv();

@@ -149,6 +149,8 @@ void RestTimeReward::CheckRestTime() {
   last_ = c;
   if (c.counted <= FormulaData::MinRestTime) return;
 
+  // Each drill's table earning scaled by the stage (half what a tick pays) for half the seconds
+  // away: a quarter of the gold per second the display shows.
   BigInt total(0);
   double m = StageData::current ? StageData::current->staticData.earingUp : 1.0;
   if (DrillContainer* field = DrillContainer::current) {

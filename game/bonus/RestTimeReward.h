@@ -2,9 +2,11 @@
 // The offline reward and its panel. The server time stamp is recorded (its low 32 bits) when
 // the application is paused or quits; once per launch and resume, when the server time, the
 // upgrade cap and the started game are all there, the absence is measured against it and a
-// player of level 3 or more away longer than a minute is offered half a second of the working
-// drills' shown earning per second away, up to the cap. The reward is taken plainly (the
-// collect button, the back key), or tripled for an advert or for 3 fairystone.
+// player of level 3 or more away longer than a minute is offered, for every second away up to
+// the cap, a quarter of the gold the working drills earn a second (the display's figure): half
+// a second of their table earnings scaled by the stage, where a tick pays twice that. The
+// reward is taken plainly (the collect button, the back key), or tripled for an advert or for
+// 3 fairystone.
 //
 // The absence is the difference of the two low-32-bit stamps taken modulo 2^32, so it stays
 // right across 2038-01-19 (for absences under 68 years) without a wider stored value.

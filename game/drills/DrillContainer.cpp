@@ -148,7 +148,7 @@ BigInt DrillContainer::GoldPerSecond() const {
   int five = DrillControl::FiveTimes() ? FormulaData::UFORewardMultiply : 1;
   for (DrillControl* d : drillObjects) {
     if (!d->activeSelf() || !d->dataObject || !d->gold) continue;
-    total += FormulaData::DrillMultyplyDouble(d->gold->val() * BigInt(2), m);
+    total += FormulaData::DrillGoldPerTick(d->gold->val(), m);
   }
   return total * BigInt(five * ticksPerSecond);
 }

@@ -87,7 +87,7 @@ engine::Routine DrillControl::Earn() {
     if (!tickKnown_ || m != tickMultiplier_ || e != tickEarning_) {
       tickEarning_ = e;
       tickMultiplier_ = m;
-      tickDug_ = FormulaData::DrillMultyplyDouble(e * BigInt(2), m);
+      tickDug_ = FormulaData::DrillGoldPerTick(e, m);
       tickKnown_ = true;
     }
     const BigInt& dug = tickDug_;

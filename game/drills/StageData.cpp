@@ -26,6 +26,8 @@ int StageData::currentStage() {
 
 void StageData::setCurrentStage(int stage) {
   _currentStage->val(stage);
+  // Listeners read the new stage's multiplier (the gold-per-second label, the shop's earnings).
+  if (StageStaticData::current) staticData = StageStaticData::current->GetData(currentStage());
   stageChangeEvent.Raise(stage);
 }
 
@@ -79,7 +81,6 @@ void StageData::AddGoldReserve(const BigInt& gold) {
   bool last = !StageStaticData::current->HasStage(currentStage() + 1);
   if (!last && DigGold->val() > staticData.goldReserve) {
     setCurrentStage(currentStage() + 1);
-    staticData = StageStaticData::current->GetData(currentStage());
     SetBeforeStatic();
     DigGold->SetValue(BigInt(0));
     stageUpEvent.Raise(MultiplierText(staticData.earingUp));

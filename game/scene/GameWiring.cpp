@@ -94,8 +94,9 @@ void WireEvents() {
   level.lvChangeEvent.Add([](int) { MergeControl::current->SetCellCount(); });
   level.lvUpEvent.Add([](int lv, int from) { LvUpEffectUIControl::current->Show(lv, from); });
   StageData::current->stageUpEvent.Add([](const std::string& multiplier) { StageUpEffectUIControl::current->Show(multiplier); });
-  // The field's art follows the depth.
+  // The field's art follows the depth; the new multiplier reaches the gold-per-second label.
   StageData::current->stageChangeEvent.Add([](int stage) { FieldStrata::current->SetStage(stage); });
+  StageData::current->stageChangeEvent.Add([](int) { DrillContainer::current->EarningChanged(); });
 
   DrillContainer& field = *DrillContainer::current;
   field.earningChangeEvent.Add([] { MainUIControl::current->SetGoldEarningLabel(); });

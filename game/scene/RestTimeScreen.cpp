@@ -32,7 +32,8 @@ UIPanelBack* BuildRestTimePanel(engine::Node* root) {
   PanelFrame f = MakeFrame(panel, {600, 840}, {360, 630}, TextKey{"offlineEarnings"});
   Picture(f.box, "glow", "art/burst.svg", {230, 230}, {0, -240});
   Picture(f.box, "icon", "art/icon_offline.svg", {120, 120}, {0, -240});
-  panel->AwayLabel = Label(f.box, "away", 28, {540, 44}, {0, -150}, {.colour = kInk, .outline = false});
+  // A long absence ("24855d 3h 14m 7s") shrinks to fit.
+  panel->AwayLabel = Label(f.box, "away", 28, {540, 44}, {0, -150}, {.colour = kInk, .outline = false, .fit = true});
   Picture(f.box, "coin", "art/coin.svg", {70, 70}, {-160, -78});
   panel->RewardOriginLabel = Label(f.box, "reward", 58, {330, 80}, {50, -78}, {.colour = kGoldInk, .align = TextAlign::Left, .fit = true});
   panel->CapLabel = Label(f.box, "cap", 23, {520, 36}, {0, -16}, {.colour = kInk, .outline = false, .bold = false});

@@ -90,7 +90,7 @@ UIPanelBack* BuildSettings(Node* root) {
   CaptionButton(box, "export", "art/button_blue.svg", {260, 88}, {-140, 346}, TextKey{"exportCode"}, [panel] { panel->ExportBtnClicked(); });
   CaptionButton(box, "import", "art/button_yellow.svg", {260, 88}, {140, 346}, TextKey{"importCode"}, [panel] { panel->ImportBtnClicked(); });
   auto* code = Plate(box, "code", {590, 50}, {0, 422}, Color::Rgb(0x24304f), 12);
-  panel->CodeLabel = Label(code, "text", 17, {570, 40}, {0, 0}, {.colour = Color::Rgb(0xcfe3ff), .outline = false, .bold = false});
+  panel->CodeLabel = Label(code, "text", 17, {570, 40}, {0, 0}, {.colour = Color::Rgb(0xcfe3ff), .outline = false, .bold = false, .fit = true});
   panel->StatusLabel = Label(box, "status", 19, {590, 60}, {0, 478}, Dark(TextAlign::Center, false));
   panel->StatusLabel->wrap = true;
 

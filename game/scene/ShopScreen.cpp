@@ -46,7 +46,8 @@ std::unique_ptr<DrillStoreCell> MakeStoreCell() {
   c->DrillImage = Picture(c, "drill", "", {168, 168}, {-190, -2});
   auto* badge = Picture(c, "badge", "art/level_badge.svg", {58, 58}, {-118, 70});
   VxLabel* lv = Label(badge, "lv", 26, {58, 58}, {0, 1});
-  c->DrillNameLabel = Label(c, "name", 28, {360, 48}, {100, -72}, {.colour = kInk, .align = TextAlign::Left, .outline = false});
+  // The longest names (Japanese ones) shrink to fit.
+  c->DrillNameLabel = Label(c, "name", 28, {360, 48}, {100, -72}, {.colour = kInk, .align = TextAlign::Left, .outline = false, .fit = true});
   Picture(c, "earnCoin", "art/coin.svg", {36, 36}, {-62, -24});
   c->DrillEarnLabel = Label(c, "earning", 28, {320, 40}, {124, -24}, {.colour = Color::Rgb(0x7a5210), .align = TextAlign::Left, .outline = false, .fit = true});
 

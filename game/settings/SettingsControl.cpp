@@ -109,6 +109,11 @@ void SettingsControl::Say(std::string key, std::vector<std::string> params) {
   StatusLabel->Bind(StringFileName::defaults, std::move(key), std::move(p));
 }
 
+std::string SettingsControl::ShownCode(const std::string& code) {
+  if (code.size() <= kShownHead + kShownTail + 1) return code;
+  return code.substr(0, kShownHead) + "…" + code.substr(code.size() - kShownTail);
+}
+
 void SettingsControl::ExportBtnClicked() {
   DataSaveBinary* store = DataSaveBinary::current;
   if (!store || !store->dataMade()) return;
@@ -129,12 +134,7 @@ void SettingsControl::ExportBtnClicked() {
     // The clipboard has it; the file is a convenience.
     engine::log::Warning("cannot write {0}: {1}", file.string(), e.what());
   }
-  if (CodeLabel) {
-    std::string shown = code_.size() <= kShownHead + kShownTail + 1
-                            ? code_
-                            : code_.substr(0, kShownHead) + "…" + code_.substr(code_.size() - kShownTail);
-    CodeLabel->SetText(shown);
-  }
+  if (CodeLabel) CodeLabel->SetText(ShownCode(code_));
   engine::log::Info("save code exported: {0} characters, also in {1}", code_.size(), file.string());
   Say("exportDone", {std::string(SaveCode::kFileName)});
 }

@@ -34,8 +34,11 @@ class SettingsControl : public UIPanelBack, public engine::Current<SettingsContr
       {Local::Japanese, "日本語"},           {Local::ChineseSimplified, "简体中文"},
       {Local::ChineseTraditional, "繁體中文"},
   };
-  // How much of a code the panel shows (the whole code is on the clipboard and in the file).
-  static constexpr size_t kShownHead = 40, kShownTail = 12;
+  // How much of a code the panel shows (the whole code is on the clipboard and in the file):
+  // its two ends, short enough that a code of average letters keeps the label's size (a code
+  // of wide ones shrinks to fit the box).
+  static constexpr size_t kShownHead = 32, kShownTail = 10;
+  static std::string ShownCode(const std::string& code);
 
   SettingsControl();
 

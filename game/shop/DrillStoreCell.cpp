@@ -7,6 +7,7 @@
 #include "drills/CurrencyData.h"
 #include "drills/DrillData.h"
 #include "drills/DrillImageContainer.h"
+#include "drills/StageData.h"
 #include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
@@ -78,23 +79,15 @@ void DrillStoreCell::SetData(const DrillStatic& data) {
 
   DrillImage->sprite = DrillImageContainer::Image(L);
   if (LevelLabel) LevelLabel->SetText(std::to_string(L));
-  std::string earn;
   if (currentStat != Stat::notPurchase) {
     DrillImage->color = Color::White();
     DrillNameLabel->SetText(TextUnit::GetText(StringFileName::drillName, L));
-    earn = NumberFormat::ToMString(s_data.GetEarning().ToString());
   } else {
     DrillImage->color = Color::Black();  // a silhouette until the level is reached
     DrillNameLabel->SetText("?????");
-    earn = "?????";
   }
-  DrillEarnLabel->SetText(TextUnit::GetText(StringFileName::defaults, "perSec", {earn}));
-
-  int p = FormulaData::DrillSalePercent();
-  if (SaleObject) {
-    SaleObject->SetActive(p > 0);
-    if (p > 0) SaleLabel->SetText(TextUnit::GetText(StringFileName::defaults, "percentOff", {static_cast<long long>(p)}));
-  }
+  ShowEarning();
+  ShowSale();
 
   addEvent();
   // A recycled cell may have shown another level: its look follows the purse as it is now.
@@ -105,6 +98,26 @@ void DrillStoreCell::SetData(const DrillStatic& data) {
   SetAdLook(ADControlDummy::AdAvailable());
 }
 
+void DrillStoreCell::ShowEarning() {
+  // What the drill pays a second at work in the stage being dug, as the field's label counts it.
+  std::string earn = "?????";
+  if (currentStat != Stat::notPurchase) {
+    const double m = StageData::current ? StageData::current->staticData.earingUp : 1.0;
+    earn = NumberFormat::ToMString(FormulaData::DrillGoldPerTick(s_data.GetEarning(), m).ToString());
+  }
+  DrillEarnLabel->SetText(TextUnit::GetText(StringFileName::defaults, "perSec", {earn}));
+}
+
+void DrillStoreCell::ShowSale() {
+  // The discount takes nothing off a level's first purchase: the tag shows where the price
+  // on the button is a discounted one.
+  const int p = FormulaData::DrillSalePercent();
+  const bool discounted = p > 0 && currentStat == Stat::gold && p_count && p_count->val() > 0;
+  if (!SaleObject) return;
+  SaleObject->SetActive(discounted);
+  if (discounted) SaleLabel->SetText(TextUnit::GetText(StringFileName::defaults, "percentOff", {static_cast<long long>(p)}));
+}
+
 void DrillStoreCell::addEvent() {
   if (eventAdded || !CurrencyData::current) return;
   eventAdded = true;
@@ -112,6 +125,8 @@ void DrillStoreCell::addEvent() {
   events_.push_back(c.Gold->DataChangeEvent.Subscribe([this](const BigInt& v) { checkGoldEvent(v); }));
   events_.push_back(c.Fairystone->DataChangeEvent.Subscribe([this](int32_t v) { CheckFairystone(v); }));
   if (ADControlDummy* ad = ADControlDummy::current) events_.push_back(ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); }));
+  // A new stage raises every drill's earning while the list is on screen.
+  if (StageData* stage = StageData::current) events_.push_back(stage->stageChangeEvent.Subscribe([this](int) { ShowEarning(); }));
 }
 
 void DrillStoreCell::checkGoldEvent(const BigInt& gold) {
@@ -205,6 +220,7 @@ void DrillStoreCell::PurchaseBtnClicked() {
       }
       price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
       GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
+      ShowSale();  // the next purchase is no longer the first
       // The gold change above tested the old price; test the new one.
       setDisable(price > purse->Gold->val());
       return;

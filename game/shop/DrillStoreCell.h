@@ -1,5 +1,6 @@
 #pragma once
-// One drill level in the shop list: picture, name, earning per second, and one buy button
+// One drill level in the shop list: picture, name, the gold it pays a second at work in the
+// current stage, the discount where the next purchase has one, and one buy button
 // whose kind follows the highest drill reached — gold below, fairystone for the two levels
 // above the gold range, the advert for the free-drill offer, a lock for the two highest
 // levels, and a black silhouette with "?????" for levels not yet reached.
@@ -69,6 +70,8 @@ class DrillStoreCell : public engine::Node {
   void setDisable(bool ok);
   void setDisableF(bool ok);
   void SetAdLook(bool online);
+  void ShowEarning();
+  void ShowSale();
   // A purchase the purse cannot pay: the button shakes and the refusal sounds.
   void Refuse(engine::Node* button);
   engine::Tween refuse_;

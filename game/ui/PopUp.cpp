@@ -47,8 +47,9 @@ PopUp::PopUp() : UIPanelBack("popup") {
   TitleLabel->fontStyle = engine::FontStyle::Bold;
   TitleLabel->color = Color::Rgb(0x5a3a1a);
   ContextLabel = box->Add<VxLabel>("message", 28);
-  ContextLabel->size = {550, 250};
-  ContextLabel->localPosition = {0, -25};
+  // Eight lines: the import confirmation of a save that needs repairs, in English.
+  ContextLabel->size = {550, 280};
+  ContextLabel->localPosition = {0, -15};
   ContextLabel->wrap = true;
   ContextLabel->color = Color::Rgb(0x3b2a1a);
   OKBtn = MakeButton(box, "ok", "art/button_green.svg", {0, 170}, &OKBtnLabel);

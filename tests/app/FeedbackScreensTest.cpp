@@ -136,6 +136,32 @@ TEST(FeedbackScreens, LongAmountsFitTheirLabels) {
   Shot(g, "amounts-offline-ko");
 }
 
+// A game some hours in: its exported code, of which the panel shows the two ends, in the
+// panel's box in each language the player may read it in.
+TEST(FeedbackScreens, TheExportedSaveCodeStaysInItsBox) {
+  GameSteps g("feedback-code");
+  g.SetLastingLevel(14);
+  g.SetHighestDrillLevel(19);
+  g.SetStage(9);
+  g.PutWorkingDrills({15, 16, 17, 17});
+  g.PutDrills({12, 14, 19, 9, 13, 13});
+  g.SetGold("48213577019283");
+  g.SetFairystone(377);
+  g.Do("advance 2");
+  CloseEveryCelebration(g);
+  OpenSettings(g);
+  for (auto [language, tag] : {std::pair{"English", ""}, {"Japanese", "-ja"}}) {
+    TapSetting(g, std::string("language/") + language);
+    ExportCode(g);
+    g.Do("draw");
+    auto* code = dynamic_cast<VxLabel*>(g.app().scene()->Find("settingsPanel/box/code/text"));
+    ASSERT_NE(code, nullptr);
+    const float width = g.app().renderer->MeasureText(code->text, code->font, code->shownFontSize()).x;
+    EXPECT_LE(width, code->size.x + 1) << "\"" << code->text << "\" at " << code->shownFontSize();
+    Shot(g, std::string("save-code") + tag);
+  }
+}
+
 TEST(FeedbackScreens, TheFieldGoesDeeperWithTheStage) {
   GameSteps g("feedback-depth");
   g.SetPlayerLevel(6);

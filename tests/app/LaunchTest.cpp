@@ -1,8 +1,11 @@
 // The game executable as a player or a script starts it: one game per data folder, a script
-// that cannot be read, and where a start-up failure is told.
+// that cannot be read, where a start-up failure is told, and the window that opens where it
+// was left.
 #include "StartupError.h"
 
 #include "persistence/DocumentLock.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -126,6 +129,47 @@ TEST_F(LaunchTest, AScriptThatIsAFolderOrMissingIsAnError) {
   std::ofstream(root / "scripts" / "ok.txt") << "advance 0.5\nstate\n";
   Game game({"--headless", "--quiet", "--data-dir", data.string(), "--script", (root / "scripts" / "ok.txt").string()}, root / "game.err");
   EXPECT_EQ(game.Wait(), 0) << game.Err();
+}
+
+// The game in a window (on SDL's dummy video driver in the test run, one 1024 × 768 display),
+// closed by the desktop: it returns the window's place and size as it opened.
+nlohmann::json PlayInAWindow(const fs::path& root, const fs::path& data, const std::string& name) {
+  Game game({"--data-dir", data.string(), "--set", "GameControl.FinishTutorial=true"}, root / (name + ".err"));
+  EXPECT_GT(game.pid, 0);
+  bool open = false;
+  for (int i = 0; i < 600 && !open; ++i) {
+    open = game.Err().find("window: ") != std::string::npos;
+    if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(open) << game.Err();
+  ::kill(game.pid, SIGTERM);  // as closing the window does
+  EXPECT_EQ(game.Wait(), 0) << game.Err();
+  std::ifstream in(data / "prefs.json");
+  auto prefs = nlohmann::json::parse(in, nullptr, false);
+  if (!prefs.is_object()) return nullptr;
+  nlohmann::json window;
+  for (const char* key : {"windowX", "windowY", "windowWidth", "windowHeight"}) window.push_back(prefs.value(key, nlohmann::json()));
+  return window;
+}
+
+TEST_F(LaunchTest, TheWindowOpensWhereItWasLeftWhileThatIsOnADisplay) {
+  const fs::path data = root / "data";
+  // The largest window of the canvas's shape that leaves room for a title bar on 1024 × 768.
+  const nlohmann::json fit = {309, 40, 405, 720};
+  EXPECT_EQ(PlayInAWindow(root, data, "first"), fit) << "a first start fits the display";
+  auto remember = [&](const nlohmann::json& window) {
+    std::ifstream in(data / "prefs.json");
+    auto prefs = nlohmann::json::parse(in, nullptr, false);
+    in.close();
+    if (!prefs.is_object()) prefs = nlohmann::json::object();
+    const char* keys[] = {"windowX", "windowY", "windowWidth", "windowHeight"};
+    for (size_t i = 0; i < 4; ++i) prefs[keys[i]] = window[i];
+    std::ofstream(data / "prefs.json") << prefs.dump();
+  };
+  remember({30, 50, 270, 480});
+  EXPECT_EQ(PlayInAWindow(root, data, "moved"), (nlohmann::json{30, 50, 270, 480})) << "where the player left it";
+  remember({-2000, 50, 270, 480});
+  EXPECT_EQ(PlayInAWindow(root, data, "gone"), fit) << "left on a display that is not there any more";
 }
 
 TEST(StartupError, IsShownInABoxWhenTheGameWasToOpenAWindow) {

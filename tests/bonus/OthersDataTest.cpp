@@ -52,7 +52,9 @@ TEST(OthersData, ANewGameStartsAtLevelZeroWithRowZeroAndNoDiscount) {
   EXPECT_EQ(s["audio"]["recent"].back()["effect"], "popup");
 
   CloseUpgrades(g);
-  g.SetGold("0");
+  g.SetGold("1000");
+  g.PressQuickBuy(0);  // a first level-1 drill, at the table price: the next one is discounted
+  ASSERT_EQ(g.Gold(), "0");
   OpenShop(g);
   EXPECT_TRUE(ShopCell(g.State(), 1)["sale"].is_string()) << "the shop shows the discount tag";
 }

@@ -15,14 +15,16 @@ using testing_support::SourceTable;
 
 BigInt Earning(int lv) { return *BigInt::Parse(SourceTable("drillData")[static_cast<size_t>(lv - 1)]["earning"].get<std::string>()); }
 
-// A level-3 player with two level-3 drills at work in the first stage (multiplier 1): the
-// display shows 2 × 52 gold per second.
+// A level-3 player with two level-3 drills at work in the first stage (multiplier 1): each
+// pays 2 × 52 gold a second, and the display shows the 4 × 52 of the two. The offline reward
+// pays half of that figure for half of the seconds away.
 struct Away : GameSteps {
   explicit Away(const std::string& name, int level = 3, const std::vector<std::string>& settings = {}) : GameSteps(name, {}, settings) {
     SetLastingLevel(level);
     PutWorkingDrills({3, 3});
   }
-  static BigInt PerSecond() { return Earning(3) * BigInt(2); }
+  static BigInt Shown() { return Earning(3) * BigInt(4); }
+  static BigInt HalfShown() { return Shown() / BigInt(2); }
   nlohmann::json Rest() { return State()["restTime"]; }
   BigInt Reward() { return *BigInt::Parse(Rest()["reward"].get<std::string>()); }
   // A launch: plays until the offline reward has looked at the time away (once the working
@@ -35,9 +37,10 @@ struct Away : GameSteps {
   }
 };
 
-TEST(RestTimeReward, TimePassingWhileTheGameIsClosedIsPaidAtHalfTheShownEarningPerSecond) {
+TEST(RestTimeReward, TimePassingWhileTheGameIsClosedIsPaidAtAQuarterOfTheShownEarningPerSecond) {
   Away g("rest-hour");
   EXPECT_FALSE(g.Rest()["open"]) << "the first launch offers nothing";
+  EXPECT_EQ(g.State()["field"]["goldPerSecond"], NumberFormat::ToMString(Away::Shown().ToString()) + "/sec");
   g.Do("quit");
   g.Do("advance 3600");  // the game is closed; the server's clock runs on
   g.Do("restart");
@@ -49,10 +52,11 @@ TEST(RestTimeReward, TimePassingWhileTheGameIsClosedIsPaidAtHalfTheShownEarningP
   int64_t away = rest["away"];
   EXPECT_GE(away, 3600);
   EXPECT_LE(away, 3603);
-  EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(static_cast<int64_t>(static_cast<float>(away) * 0.5f)));
+  EXPECT_EQ(g.Reward(), Away::HalfShown() * BigInt(static_cast<int64_t>(static_cast<float>(away) * 0.5f)));
+  if (away % 2 == 0) EXPECT_EQ(g.Reward() * BigInt(4), Away::Shown() * BigInt(away)) << "a quarter of the shown figure a second";
 }
 
-// An hour on the server between two launches pays the earning per second × 1,800.
+// An hour on the server between two launches pays half the shown earning per second × 1,800.
 TEST(RestTimeReward, TheBackKeyCollectPaysOnceTheAdvertAndThreeFairystonePayThreeTimes) {
   struct Case {
     const char* claim;
@@ -73,7 +77,7 @@ TEST(RestTimeReward, TheBackKeyCollectPaysOnceTheAdvertAndThreeFairystonePayThre
     g.QuitAndComeBackAfter(3600);
     ASSERT_TRUE(g.Rest()["open"]);
     const BigInt reward = g.Reward();
-    EXPECT_EQ(reward, Away::PerSecond() * BigInt(1800));
+    EXPECT_EQ(reward, Away::HalfShown() * BigInt(1800));
     EXPECT_EQ(g.Rest()["multiplied"], NumberFormat::ToMString((reward * BigInt(3)).ToString())) << "the label shows what the claim pays";
     g.SetFairystone(c.fairystone);
     g.SetTimeScale(0);  // the drills stop earning while the claim is counted
@@ -126,7 +130,7 @@ TEST(RestTimeReward, WhatIsOfferedForAnAbsenceAtALevel) {
     }
     ASSERT_TRUE(rest["open"]);
     EXPECT_EQ(rest["counted"], c.counted);
-    EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(c.counted / 2));
+    EXPECT_EQ(g.Reward(), Away::HalfShown() * BigInt(c.counted / 2));
     EXPECT_EQ(rest["awayText"], "You were away for " + NumberFormat::secToStringLong(c.away) + ".");
     if (c.counted < c.away) {
       EXPECT_EQ(rest["capText"], "Earnings are counted for up to " + NumberFormat::secToStringLong(c.counted) + ".");
@@ -146,7 +150,7 @@ TEST(RestTimeReward, ChangingTheDeviceDateMovesNothing) {
   g.UntilStarted();
   g.Do("advance 0.5");
   EXPECT_EQ(g.Rest()["counted"], 120);
-  EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(60));
+  EXPECT_EQ(g.Reward(), Away::HalfShown() * BigInt(60));
 }
 
 TEST(RestTimeReward, AnAbsenceAcrossTheEndOfSigned32BitTimeIsMeasuredRight) {
@@ -164,7 +168,7 @@ TEST(RestTimeReward, AnAbsenceAcrossTheEndOfSigned32BitTimeIsMeasuredRight) {
   g.QuitAndComeBackAfter(3600);
   EXPECT_GT(g.State()["timeStamp"]["value"].get<int64_t>(), lastSigned);
   EXPECT_EQ(g.Rest()["counted"], 3600);
-  EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(1800));
+  EXPECT_EQ(g.Reward(), Away::HalfShown() * BigInt(1800));
 }
 
 // The server's clock as the game reads it, and the time that launch got when it started.
@@ -223,7 +227,7 @@ TEST(RestTimeReward, LaunchesWithoutTheServerKeepTheLastLeavingTimeTheServerGave
     const int64_t away = rest["away"];
     EXPECT_GE(away, 3600);
     EXPECT_EQ(rest["awayText"], "You were away for " + NumberFormat::secToStringLong(away) + ".");
-    EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(static_cast<int64_t>(static_cast<float>(away) * 0.5f)));
+    EXPECT_EQ(g.Reward(), Away::HalfShown() * BigInt(static_cast<int64_t>(static_cast<float>(away) * 0.5f)));
   }
 }
 
@@ -256,7 +260,7 @@ TEST(RestTimeReward, APausedGameEndedWithoutAQuitMeasuresTheAbsenceFromThePause)
   auto rest = g.Rest();
   ASSERT_TRUE(rest["open"]);
   EXPECT_EQ(rest["away"], 3600);
-  EXPECT_EQ(g.Reward(), Away::PerSecond() * BigInt(1800));
+  EXPECT_EQ(g.Reward(), Away::HalfShown() * BigInt(1800));
 }
 
 // However the game goes away while the panel is open, the offer is paid, and only once: the
@@ -301,7 +305,7 @@ TEST(RestTimeReward, AnOfferOpenWhenTheGameGoesAwayIsPaidOnceWhateverFollows) {
     EXPECT_EQ(s["restTime"]["offers"], 0);
     const BigInt extra = g.GoldValue() - before - reward * BigInt(c.times);
     EXPECT_TRUE(extra >= BigInt(0)) << "what was owed is there, short by " << (-extra).ToString();
-    EXPECT_TRUE(extra < Away::PerSecond() * BigInt(60)) << "no more than the drills dug meanwhile, not " << extra.ToString();
+    EXPECT_TRUE(extra < Away::HalfShown() * BigInt(60)) << "no more than the drills dug meanwhile, not " << extra.ToString();
     EXPECT_EQ(s["currency"]["fairystone"], c.fairystoneAfter);
     EXPECT_EQ(g.ShownGold(), NumberFormat::ToMString(g.Gold()));
   }

@@ -8,6 +8,7 @@
 #include "ui/VxLabel.h"
 #include "shop/DrillStoreControl.h"
 #include "shop/DrillStoreData.h"
+#include "text/NumberFormat.h"
 
 #include <vector>
 
@@ -55,6 +56,29 @@ TEST(DrillStoreCell, TheKindOfEveryCellFollowsTheHighestDrill) {
       EXPECT_EQ(shown, 1) << "exactly one button";
     }
   }
+}
+
+// The same figure as the field's gold-per-second label: a level-3 drill at work is all the
+// field has, so the two must read alike, in the first stage and after a stage passes.
+TEST(DrillStoreCell, TheEarningIsWhatTheDrillPaysASecondAtWorkInTheStageBeingDug) {
+  GameSteps g("shop-earning");
+  g.SetHighestDrillLevel(5);
+  g.PutWorkingDrills({3});  // table earning 52
+  OpenShop(g);
+  for (bool passed : {false, true}) {
+    SCOPED_TRACE(passed ? "the second stage (x1.1), passed with the list open" : "the first stage (x1)");
+    if (passed) {
+      g.PassStage();
+      g.Do("frames 1");
+    }
+    auto s = g.State();
+    EXPECT_EQ(ShopCell(s, 3)["earning"], s["field"]["goldPerSecond"]);
+    const BigInt before = g.GoldValue();
+    g.Do("advance 10");
+    EXPECT_EQ(NumberFormat::ToMString(((g.GoldValue() - before) / BigInt(10)).ToString()) + "/sec", ShopCell(s, 3)["earning"]);
+  }
+  EXPECT_EQ(ShopCell(g.State(), 3)["earning"], "114/sec");
+  EXPECT_EQ(ShopCell(g.State(), 1)["earning"], "22/sec") << "2 × 10 × 1.1";
 }
 
 TEST(DrillStoreCell, AnOfferTakenOnTheStripCannotBeTakenAgainInTheShop) {

@@ -1,17 +1,20 @@
-// The window back end on SDL's dummy video driver: which renderer it picks, and where a click
-// in the window lands on the canvas.
+// The window back end on SDL's dummy video driver: which renderer it picks, where a click in
+// the window lands on the canvas, and where and how large the window opens.
 #include "engine/core/Clock.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Widgets.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/WindowPlacement.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +83,66 @@ TEST(Window, AClickLandsWhereItIsOnTheScaledCanvas) {
   EXPECT_FLOAT_EQ(catcher->presses[0].y, 1200);
   EXPECT_FLOAT_EQ(catcher->presses[1].x, 20);
   EXPECT_FLOAT_EQ(catcher->presses[1].y, 40);
+}
+
+
+// The dummy driver's one display (1024 × 768) is all usable.
+WindowRect Display() {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Rect r{};
+  SDL_GetDisplayUsableBounds(0, &r);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return {r.x, r.y, r.w, r.h};
+}
+
+TEST(Window, OpensAsLargeAsTheDisplayAllowsOrWhereItWasLeft) {
+  const WindowRect display = Display();
+  ASSERT_GT(display.h, 0);
+  const WindowRect fit = FitWindow(display, {720, 1280});
+  struct Case {
+    const char* what;
+    std::optional<WindowRect> remembered;
+    WindowRect opened;
+  };
+  const Case cases[] = {
+      {"a first start", std::nullopt, fit},
+      {"left smaller, further left", WindowRect{20, 50, 270, 480}, {20, 50, 270, 480}},
+      {"left on a display that is gone", WindowRect{3000, 50, 270, 480}, fit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowOptions o;
+    o.renderer = "software";
+    o.remembered = c.remembered;
+    auto window = SdlWindow::Open(o);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->placement(), c.opened);
+    EXPECT_FLOAT_EQ(window->pixelDensity(), 1.f);
+    // Drawn to fit the window: the canvas's height in the window's.
+    EXPECT_FLOAT_EQ(window->renderer().OutputScale(), std::min(c.opened.w / 720.f, c.opened.h / 1280.f));
+  }
+}
+
+TEST(Window, ResizedOrMovedItIsKeptAsItIsNowAndDrawnToFit) {
+  WindowOptions o;
+  o.renderer = "software";
+  auto window = SdlWindow::Open(o);
+  ASSERT_NE(window, nullptr);
+  SteadyClock clock;
+  App app(clock, &window->renderer(), nullptr);
+  app.AddScene({"test", {}, [] {
+                  auto root = std::make_unique<Node>("root");
+                  root->Add<Catcher>();
+                  return root;
+                }});
+  app.LoadScene(0);
+  // The player drags the window's corner to a wider shape, then moves it.
+  SDL_SetWindowSize(window->sdl(), 500, 600);
+  SDL_SetWindowPosition(window->sdl(), 40, 30);
+  window->Run(app);
+  EXPECT_EQ(window->placement(), (WindowRect{40, 30, 500, 600}));
+  EXPECT_FLOAT_EQ(window->renderer().OutputScale(), 600 / 1280.f) << "the canvas's height fills the window; bars at the sides";
+  EXPECT_NEAR(window->renderer().OutputToCanvas({250, 300}).x, 360, 1) << "centred";
 }
 
 }  // namespace
