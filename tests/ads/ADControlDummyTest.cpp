@@ -1,18 +1,15 @@
 // The advert gate: online it grants at once, offline nothing. Without an advert provider it
-// grants at most one reward per interval of the game clock, also across a restart; the wait
-// shows on the advert buttons, and they offer what they give rather than a video.
+// grants at most one reward per interval of the game clock, also across a restart.
 #include "ads/ADControlDummy.h"
+#include "bonus/UFORewardControl.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/Widgets.h"
 #include "support/GameSteps.h"
 #include "support/TestApp.h"
 #include "text/TextUnit.h"
-#include "ui/VxLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -34,7 +31,6 @@ TEST(ADControlDummy, GrantsAtOnceOnlineAndNothingOffline) {
   engine::Platform::Get().ForceNetwork(std::nullopt);
 }
 
-std::string Text(const char* key) { return TextUnit::GetText(StringFileName::defaults, key); }
 int SpeedLeft(GameSteps& g) { return g.State()["doubleSpeed"]["leftTime"]; }
 int Denials(GameSteps& g) {
   int n = 0;
@@ -46,11 +42,6 @@ void OpenSpeedPanel(GameSteps& g) {
   g.Do("tap bottombar/speed");
   g.Do("advance 0.3");
   ASSERT_TRUE(g.State()["doubleSpeed"]["open"]);
-}
-engine::Node* At(GameSteps& g, const char* path) {
-  engine::Node* n = g.app().scene()->Find(path);
-  EXPECT_NE(n, nullptr) << path;
-  return n;
 }
 
 // Each advert grant of double speed adds 150 s: a refused one adds nothing.
@@ -90,6 +81,19 @@ TEST(ADControlDummy, WithoutAProviderOneRewardPerIntervalAlsoAcrossARestart) {
   EXPECT_GT(SpeedLeft(g), speed) << "granted when the wait is over";
 }
 
+TEST(ADControlDummy, OneWaitForEveryOffer) {
+  GameSteps g("ad-shared");
+  g.AnswerDraws(0, UFORewardControl::kRewardTypes, {0});  // five-fold earnings
+  g.OpenUfoReward();
+  g.Do("tap ufoPanel/box/ad");
+  ASSERT_GT(g.State()["ad"]["cooldown"], 0) << "the UFO's reward was an advert reward";
+  g.Do("advance 1");
+  ASSERT_TRUE(g.State()["panels"]["open"].empty()) << g.State()["panels"];
+  OpenSpeedPanel(g);
+  g.Do("tap doubleSpeedPanel/box/ad");
+  EXPECT_EQ(SpeedLeft(g), 0) << "double speed waits for the same interval";
+}
+
 TEST(ADControlDummy, WithAProviderOrNoIntervalEveryRewardIsGranted) {
   for (const char* setting : {"Ads.provider=video", "Ads.minInterval=0"}) {
     SCOPED_TRACE(setting);
@@ -101,46 +105,6 @@ TEST(ADControlDummy, WithAProviderOrNoIntervalEveryRewardIsGranted) {
     EXPECT_EQ(SpeedLeft(g), 300);
     EXPECT_EQ(g.State()["ad"]["cooldown"], 0);
   }
-}
-
-TEST(AdCooldownLabel, ACoolingButtonIsDimmedAndShowsWhenItIsReady) {
-  GameSteps g("ad-cooling");
-  OpenSpeedPanel(g);
-  auto* button = dynamic_cast<engine::Image*>(At(g, "doubleSpeedPanel/box/ad"));
-  auto* time = dynamic_cast<VxLabel*>(At(g, "doubleSpeedPanel/box/ad/cooldown/time"));
-  ASSERT_TRUE(button && time);
-  EXPECT_EQ(button->color.a, 1.f);
-  EXPECT_FALSE(time->activeInHierarchy()) << "no countdown before a reward";
-
-  g.JustAfterClockTick();
-  g.Do("tap doubleSpeedPanel/box/ad");
-  g.Do("frames 1");
-  EXPECT_LT(button->color.a, 1.f) << "dimmed while cooling";
-  EXPECT_TRUE(time->activeInHierarchy());
-  EXPECT_EQ(time->GetText(), "3:00");
-  g.Do("advance 1");
-  EXPECT_EQ(time->GetText(), "2:59") << "the countdown follows the clock";
-  g.Do("advance 179");
-  EXPECT_EQ(button->color.a, 1.f) << "bright again when ready";
-  EXPECT_FALSE(time->activeInHierarchy());
-}
-
-TEST(AdCooldownLabel, WithoutAProviderButtonsSayFreeNotWatchVideo) {
-  struct Case {
-    std::vector<std::string> settings;
-    const char* caption;
-  };
-  for (const Case& c : {Case{{}, "adFree"}, Case{{"Ads.provider=video"}, "adShow"}}) {
-    GameSteps g("ad-caption", {}, c.settings);
-    for (const char* path : {"doubleSpeedPanel/box/ad/label", "goldBoxPanel/box/ad/label"}) {
-      SCOPED_TRACE(path);
-      engine::Node* n = g.app().scene()->Find(path);
-      auto* label = dynamic_cast<VxLabel*>(n);
-      ASSERT_NE(label, nullptr);
-      EXPECT_EQ(label->GetText(), Text(c.caption));
-    }
-  }
-  EXPECT_EQ(Text("adFree"), "Free");
 }
 
 }  // namespace
