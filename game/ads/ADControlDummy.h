@@ -48,6 +48,8 @@ class ADControlDummy : public engine::Behaviour, public engine::Current<ADContro
   int CooldownLeft() const;
   // The string-table key of an advert button's caption: "Watch Video" only with a provider.
   static const char* ButtonKey() { return HasProvider() ? "adShow" : "adFree"; }
+  // The advert buttons' icon: a video screen only where a video is shown, else a gift box.
+  static const char* IconSprite() { return HasProvider() ? "art/icon_ad.svg" : "art/box_white.svg"; }
   // A text that tells of a video, or its version without one ("…Free" key).
   static std::string ExplainKey(const std::string& key) { return HasProvider() ? key : key + "Free"; }
 

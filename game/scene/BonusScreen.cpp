@@ -50,7 +50,7 @@ struct GrantButtons {
 GrantButtons AddGrantButtons(Node* box, float y, std::function<void()> ad, std::function<void()> fairystone) {
   GrantButtons out;
   auto* adBtn = TapButton(box, "ad", "art/button_yellow.svg", {250, 96}, {-132, y}, std::move(ad));
-  auto* adIcon = Picture(adBtn, "icon", "art/icon_ad.svg", {50, 50}, {-88, -3});
+  auto* adIcon = Picture(adBtn, "icon", ADControlDummy::IconSprite(), {50, 50}, {-88, -3});
   Label(adBtn, "label", 24, {180, 60}, {32, -3}, TextKey{ADControlDummy::ButtonKey()});
   AdCountdown(adBtn, {0, 66});
   out.ad = {adBtn, adIcon};
@@ -158,7 +158,7 @@ void BuildGoldBox(Node* root, std::vector<UIPanelBack*>& panels) {
   panel->GoldLabel = Label(amount, "gold", 44, {280, 64}, {20, 0}, {.colour = kGoldInk, .fit = true});
   Explain(f.box, "explain", ADControlDummy::ExplainKey("goldBoxExplain").c_str(), {0, 125});
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 104}, {0, 240}, [panel] { panel->AdBtnClicked(); });
-  auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {64, 64}, {-110, -3});
+  auto* icon = Picture(ad, "icon", ADControlDummy::IconSprite(), {64, 64}, {-110, -3});
   Label(ad, "label", 32, {230, 70}, {30, -3}, TextKey{ADControlDummy::ButtonKey()});
   AdCountdown(ad, {0, 70});
   panel->AdImages = {ad, icon};

@@ -46,7 +46,7 @@ UIPanelBack* BuildRestTimePanel(engine::Node* root) {
   panel->RewardMultiplyLabel = Label(f.box, "multiplied", 38, {300, 56}, {80, 118}, {.colour = kGoldInk, .align = TextAlign::Left, .fit = true});
 
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {260, 100}, {-136, 212}, [panel] { panel->AdShowBtnClicked(); });
-  auto* adIcon = Picture(ad, "icon", "art/icon_ad.svg", {60, 60}, {-92, -3});
+  auto* adIcon = Picture(ad, "icon", ADControlDummy::IconSprite(), {60, 60}, {-92, -3});
   Label(ad, "label", 23, {176, 60}, {36, -3}, TextKey{ADControlDummy::ButtonKey()});
   AdCountdown(ad, {0, 64});
   panel->AdImages = {ad, adIcon};

@@ -62,6 +62,9 @@ TEST(AdCooldownLabel, WithoutAProviderButtonsSayFreeNotWatchVideo) {
       ASSERT_NE(label, nullptr);
       EXPECT_EQ(label->GetText(), Text(c.caption));
     }
+    auto* icon = dynamic_cast<engine::Image*>(At(g, "doubleSpeedPanel/box/ad/icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->sprite == "art/icon_ad.svg", !c.settings.empty()) << "a video icon only where a video is shown";
   }
   EXPECT_EQ(Text("adFree"), "Free");
 }
