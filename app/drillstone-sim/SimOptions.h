@@ -16,7 +16,7 @@ struct SimOptions {
   double fps = 10;
   uint64_t seed = 1;
   double think = 1;             // seconds of play between two looks at the board
-  double advertSeconds = 30;    // one advert's watch time, in which nothing else is done
+  double advertSeconds = 0;     // one advert's watch time, in which nothing else is done (none: no video is shown here)
   double idlePlay = 60;         // idle: seconds played per visit
   double idlePeriod = 3600;     // idle: one visit this often
   double sample = 0;            // seconds between two rows of the CSV; 0 picks one from the span

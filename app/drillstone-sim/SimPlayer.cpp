@@ -157,7 +157,7 @@ bool SimPlayer::HandlePanels() {
     return true;
   }
   if (name == "restTime") {
-    if (adverts()) {
+    if (adverts() && ADControlDummy::AdAvailable()) {
       Advert("tap restTime/box/ad");
     } else {
       game_.Do("tap restTime/box/collect");
@@ -165,7 +165,8 @@ bool SimPlayer::HandlePanels() {
     game_.Do("advance 0.5");
     return true;
   }
-  if (adverts() && (name == "ufoPanel" || name == "goldBoxPanel" || name == "multiDrillPanel" || name == "doubleSpeedPanel")) {
+  // While the gate makes the player wait, an advert offer is closed like any other.
+  if (adverts() && ADControlDummy::AdAvailable() && (name == "ufoPanel" || name == "goldBoxPanel" || name == "multiDrillPanel" || name == "doubleSpeedPanel")) {
     Advert("tap " + name + "/box/ad");
     game_.Do("advance 0.5");
     if (OpenPanel() == p) game_.Do("key back");  // the offer was not there (offline, say)

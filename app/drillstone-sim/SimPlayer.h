@@ -6,7 +6,8 @@
 //                 closes every advert offer;
 //   advert-taker  the same, and takes every advert offer (double speed, the UFO, the gold box,
 //                 the multi-drill offer, the free drill, the multiplied offline reward), doing
-//                 nothing else while an advert plays;
+//                 nothing else while an advert plays; where the gate spaces rewards out
+//                 (no advert provider) it takes an offer only when the gate would grant it;
 //   idle          plays as the active player for a minute every hour and closes the game in
 //                 between.
 #include "SimGame.h"

@@ -56,7 +56,7 @@ void DoubleSpeedControl::MakeData() {
 
 void DoubleSpeedControl::Start() {
   if (ADControlDummy* ad = ADControlDummy::current) {
-    reachability_ = ad->reachabilityChangeEvent.Subscribe([this](bool online) {
+    reachability_ = ad->availabilityChangeEvent.Subscribe([this](bool online) {
       online_ = online;
       RefreshLook();
     });

@@ -92,7 +92,7 @@ void RestTimeReward::MakeData() {
 }
 
 void RestTimeReward::Start() {
-  if (ADControlDummy* ad = ADControlDummy::current) online_ = ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
+  if (ADControlDummy* ad = ADControlDummy::current) online_ = ad->availabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
   SetAdLook(ADControlDummy::AdAvailable());
 }
 

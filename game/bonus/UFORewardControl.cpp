@@ -63,7 +63,7 @@ void UFORewardControl::MakeData() {
 }
 
 void UFORewardControl::Start() {
-  if (ADControlDummy* ad = ADControlDummy::current) reachability_ = ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
+  if (ADControlDummy* ad = ADControlDummy::current) reachability_ = ad->availabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
   SetAdLook(ADControlDummy::AdAvailable());
 }
 

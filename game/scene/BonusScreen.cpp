@@ -1,5 +1,6 @@
 #include "scene/BonusScreen.h"
 
+#include "ads/ADControlDummy.h"
 #include "balance/FormulaData.h"
 #include "bonus/DoubleSpeedControl.h"
 #include "bonus/UFOControl.h"
@@ -49,8 +50,9 @@ struct GrantButtons {
 GrantButtons AddGrantButtons(Node* box, float y, std::function<void()> ad, std::function<void()> fairystone) {
   GrantButtons out;
   auto* adBtn = TapButton(box, "ad", "art/button_yellow.svg", {250, 96}, {-132, y}, std::move(ad));
-  auto* adIcon = Picture(adBtn, "icon", "art/icon_ad.svg", {50, 50}, {-88, -3});
-  Label(adBtn, "label", 24, {180, 60}, {32, -3}, TextKey{"adShow"});
+  auto* adIcon = Picture(adBtn, "icon", ADControlDummy::IconSprite(), {50, 50}, {-88, -3});
+  Label(adBtn, "label", 24, {180, 60}, {32, -3}, TextKey{ADControlDummy::ButtonKey()});
+  AdCountdown(adBtn, {0, 66});
   out.ad = {adBtn, adIcon};
   auto* gemBtn = TapButton(box, "fairystone", "art/button_blue.svg", {250, 96}, {132, y}, std::move(fairystone));
   auto* gem = Picture(gemBtn, "gem", "art/gem.svg", {58, 58}, {-40, -3});
@@ -130,7 +132,7 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   panel->fiveTimesValue = "art/coin.svg";  // gold, "X5" under it
   panel->RewardImage = Picture(f.box, "reward", panel->fiveTimesValue, {190, 190}, {0, -110});
   panel->UnderImageText = Label(f.box, "under", 56, {200, 70}, {0, 20}, {.colour = kGoldInk, .fit = true});
-  Explain(f.box, "explain", "ufoExplain", {0, 110});
+  Explain(f.box, "explain", ADControlDummy::ExplainKey("ufoExplain").c_str(), {0, 110});
   GrantButtons b = AddGrantButtons(f.box, 240, [panel] { panel->AdShowBtnClicked(); }, [panel] { panel->FairystoneBtnClicked(); });
   panel->AdImages = b.ad;
   panel->Ufo = ufo;
@@ -154,10 +156,11 @@ void BuildGoldBox(Node* root, std::vector<UIPanelBack*>& panels) {
   auto* amount = Plate(f.box, "amount", {380, 76}, {0, 40}, Color::Rgb(0x24304f), 38);
   Picture(amount, "coin", "art/coin.svg", {56, 56}, {-150, 0});
   panel->GoldLabel = Label(amount, "gold", 44, {280, 64}, {20, 0}, {.colour = kGoldInk, .fit = true});
-  Explain(f.box, "explain", "goldBoxExplain", {0, 125});
+  Explain(f.box, "explain", ADControlDummy::ExplainKey("goldBoxExplain").c_str(), {0, 125});
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 104}, {0, 240}, [panel] { panel->AdBtnClicked(); });
-  auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {64, 64}, {-110, -3});
-  Label(ad, "label", 32, {230, 70}, {30, -3}, TextKey{"adShow"});
+  auto* icon = Picture(ad, "icon", ADControlDummy::IconSprite(), {64, 64}, {-110, -3});
+  Label(ad, "label", 32, {230, 70}, {30, -3}, TextKey{ADControlDummy::ButtonKey()});
+  AdCountdown(ad, {0, 70});
   panel->AdImages = {ad, icon};
   panels.push_back(panel);
 }

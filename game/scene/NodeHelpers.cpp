@@ -1,5 +1,7 @@
 #include "scene/NodeHelpers.h"
 
+#include "ads/AdCooldownLabel.h"
+
 using engine::Color;
 using engine::Node;
 using engine::Vec2;
@@ -70,6 +72,14 @@ VxLabel* Label(Node* parent, const std::string& name, float fontSize, Vec2 size,
   VxLabel* l = Label(parent, name, fontSize, size, pos, style);
   l->Bind(StringFileName::defaults, text.key);
   return l;
+}
+
+AdCooldownLabel* AdCountdown(Node* button, Vec2 pos, float fontSize) {
+  auto* cooldown = button->Add<AdCooldownLabel>();
+  cooldown->localPosition = pos;
+  cooldown->label = Label(cooldown, "time", fontSize, {140, fontSize + 10}, {0, 0}, {.colour = engine::Color::Rgb(0xffe27a)});
+  cooldown->label->SetActive(false);
+  return cooldown;
 }
 
 }  // namespace scenes

@@ -4,6 +4,8 @@
 #include "engine/scene/Widgets.h"
 #include "ui/VxLabel.h"
 
+class AdCooldownLabel;
+
 #include <functional>
 #include <string>
 
@@ -42,5 +44,9 @@ engine::Button* CaptionButton(engine::Node* parent, const std::string& name, con
                               const std::string& caption, std::function<void()> action);
 engine::Button* CaptionButton(engine::Node* parent, const std::string& name, const std::string& sprite, engine::Vec2 size, engine::Vec2 pos,
                               const TextKey& caption, std::function<void()> action);
+
+// The wait before the next advert reward ("2:41"), shown at `pos` under an advert button
+// while the gate makes the player wait.
+AdCooldownLabel* AdCountdown(engine::Node* button, engine::Vec2 pos, float fontSize = 24);
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include "scene/RestTimeScreen.h"
 
+#include "ads/ADControlDummy.h"
 #include "bonus/RestTimeReward.h"
 #include "engine/scene/Widgets.h"
 #include "net/TamperReportSender.h"
@@ -37,7 +38,7 @@ UIPanelBack* BuildRestTimePanel(engine::Node* root) {
   Picture(f.box, "coin", "art/coin.svg", {70, 70}, {-160, -78});
   panel->RewardOriginLabel = Label(f.box, "reward", 58, {330, 80}, {50, -78}, {.colour = kGoldInk, .align = TextAlign::Left, .fit = true});
   panel->CapLabel = Label(f.box, "cap", 23, {520, 36}, {0, -16}, {.colour = kInk, .outline = false, .bold = false});
-  auto* explain = Label(f.box, "explain", 24, {520, 70}, {0, 44}, TextKey{"extraOfflineExplain"}, {.colour = kInk, .outline = false, .bold = false});
+  auto* explain = Label(f.box, "explain", 24, {520, 70}, {0, 44}, TextKey{ADControlDummy::ExplainKey("extraOfflineExplain")}, {.colour = kInk, .outline = false, .bold = false});
   explain->wrap = true;
 
   // What the advert and the fairystone claims pay: three times the reward.
@@ -46,8 +47,9 @@ UIPanelBack* BuildRestTimePanel(engine::Node* root) {
   panel->RewardMultiplyLabel = Label(f.box, "multiplied", 38, {300, 56}, {80, 118}, {.colour = kGoldInk, .align = TextAlign::Left, .fit = true});
 
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {260, 100}, {-136, 212}, [panel] { panel->AdShowBtnClicked(); });
-  auto* adIcon = Picture(ad, "icon", "art/icon_ad.svg", {60, 60}, {-92, -3});
-  Label(ad, "label", 23, {176, 60}, {36, -3}, TextKey{"adShow"});
+  auto* adIcon = Picture(ad, "icon", ADControlDummy::IconSprite(), {60, 60}, {-92, -3});
+  Label(ad, "label", 23, {176, 60}, {36, -3}, TextKey{ADControlDummy::ButtonKey()});
+  AdCountdown(ad, {0, 64});
   panel->AdImages = {ad, adIcon};
   auto* gem = TapButton(f.box, "fairystone", "art/button_blue.svg", {260, 100}, {136, 212}, [panel] { panel->FairystoneBtnClicked(); });
   Picture(gem, "gem", "art/gem.svg", {56, 56}, {-40, -3});

@@ -72,8 +72,10 @@ std::unique_ptr<DrillStoreCell> MakeStoreCell() {
   Picture(locked, "lock", "art/lock.svg", {56, 56}, {0, -4});
 
   auto* ad = TapButton(c, "ad", "art/button_yellow.svg", btnSize, btnPos, buy);
-  auto* adIcon = Picture(ad, "icon", "art/icon_ad.svg", {62, 62}, {-96, -3});
+  auto* adIcon = Picture(ad, "icon", ADControlDummy::IconSprite(), {62, 62}, {-96, -3});
   Label(ad, "text", 30, {200, 60}, {28, -3}, TextKey{"freeDrill"});
+  // On the drill's picture: the card has no room under its button.
+  AdCountdown(ad, Vec2{-190, -2} - btnPos, 36);
   c->AdImages = {ad, adIcon};
 
   c->BtnObjects = {gold, gem, locked, ad};
@@ -126,8 +128,9 @@ std::unique_ptr<DrillBuyBtn> MakeBuyButton() {
   b->GoldAmountLabel = Label(pill, "price", 26, {110, 44}, {14, -2}, {.fit = true});
   auto* free = Picture(b.get(), "free", "art/button_yellow.svg", {156, 58}, {0, 52});
   Label(free, "text", 19, {104, 44}, {20, -2}, TextKey{"freeDrill"});
+  AdCountdown(free, {0, -74}, 30);  // on the drill's picture
   b->freeText = free;
-  b->adIcon = Picture(b.get(), "ad", "art/icon_ad.svg", {36, 36}, {-56, 52});
+  b->adIcon = Picture(b.get(), "ad", ADControlDummy::IconSprite(), {36, 36}, {-56, 52});
   b->adIcon->SetActive(false);
   free->SetActive(false);
   return b;
@@ -169,8 +172,9 @@ MultiDrillPurchaseControl* BuildMultiDrillPanel(Node* root) {
   panel->DrillImage = Picture(f.box, "drill", "", {220, 220}, {0, -40});
   panel->DrillCountLabel = Label(f.box, "count", 64, {200, 80}, {120, 60}, {.colour = kGoldInk, .fit = true});
   auto* ad = TapButton(f.box, "ad", "art/button_yellow.svg", {330, 110}, {0, 210}, [panel] { panel->AdShowBtnClicked(); });
-  auto* icon = Picture(ad, "icon", "art/icon_ad.svg", {66, 66}, {-110, -3});
-  Label(ad, "label", 32, {230, 70}, {30, -3}, TextKey{"adShow"});
+  auto* icon = Picture(ad, "icon", ADControlDummy::IconSprite(), {66, 66}, {-110, -3});
+  Label(ad, "label", 32, {230, 70}, {30, -3}, TextKey{ADControlDummy::ButtonKey()});
+  AdCountdown(ad, {0, 73});
   panel->AdImages = {ad, icon};
   return panel;
 }

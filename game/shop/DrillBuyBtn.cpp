@@ -57,7 +57,7 @@ void DrillBuyBtn::addEvent() {
   events_.push_back(DrillStoreData::purchaseCountChangeEvent.Subscribe([this](int32_t val, const std::any& lv) {
     if (const int* level = std::any_cast<int>(&lv)) PurchaseCountCheckEvent(val, *level);
   }));
-  if (ADControlDummy* ad = ADControlDummy::current) events_.push_back(ad->reachabilityChangeEvent.Subscribe([this](bool) { Refresh(); }));
+  if (ADControlDummy* ad = ADControlDummy::current) events_.push_back(ad->availabilityChangeEvent.Subscribe([this](bool) { Refresh(); }));
 }
 
 void DrillBuyBtn::GoldCheckEvent(const BigInt& gold) {

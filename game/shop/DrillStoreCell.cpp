@@ -124,7 +124,7 @@ void DrillStoreCell::addEvent() {
   CurrencyData& c = *CurrencyData::current;
   events_.push_back(c.Gold->DataChangeEvent.Subscribe([this](const BigInt& v) { checkGoldEvent(v); }));
   events_.push_back(c.Fairystone->DataChangeEvent.Subscribe([this](int32_t v) { CheckFairystone(v); }));
-  if (ADControlDummy* ad = ADControlDummy::current) events_.push_back(ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); }));
+  if (ADControlDummy* ad = ADControlDummy::current) events_.push_back(ad->availabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); }));
   // A new stage raises every drill's earning while the list is on screen.
   if (StageData* stage = StageData::current) events_.push_back(stage->stageChangeEvent.Subscribe([this](int) { ShowEarning(); }));
 }

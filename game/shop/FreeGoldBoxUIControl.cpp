@@ -15,7 +15,7 @@
 FreeGoldBoxUIControl::FreeGoldBoxUIControl() : UIPanelBack("goldBoxPanel") {}
 
 void FreeGoldBoxUIControl::Start() {
-  if (ADControlDummy* ad = ADControlDummy::current) reachability_ = ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
+  if (ADControlDummy* ad = ADControlDummy::current) reachability_ = ad->availabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
   SetAdLook(ADControlDummy::AdAvailable());
 }
 

@@ -14,7 +14,7 @@ nlohmann::json MultiDrillPurchaseControl::StateJson() const {
 }
 
 void MultiDrillPurchaseControl::Start() {
-  if (ADControlDummy* ad = ADControlDummy::current) online_ = ad->reachabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
+  if (ADControlDummy* ad = ADControlDummy::current) online_ = ad->availabilityChangeEvent.Subscribe([this](bool online) { SetAdLook(online); });
   SetAdLook(ADControlDummy::AdAvailable());
 }
 

@@ -66,6 +66,15 @@ TEST(Sim, TheSameSeedPlaysTheSameGame) {
   EXPECT_GT(a.record.adverts(), 0) << a.table;
 }
 
+TEST(Sim, TheAdvertTakerTakesAtMostOneAdvertRewardPerInterval) {
+  SimOptions o = Active(10);
+  o.policy = SimPolicy::adverts;
+  SimRun run = Simulate(o);
+  // Ten minutes hold three full intervals of 180 s after the first reward.
+  EXPECT_GE(run.record.adverts(), 2) << run.table;
+  EXPECT_LE(run.record.adverts(), 4) << run.table;
+}
+
 struct TableFolder {
   testing_support::TempFolder folder{"sim-tables"};
   std::filesystem::path dir = folder.path();

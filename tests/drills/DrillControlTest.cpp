@@ -64,7 +64,7 @@ TEST(DrillControl, TheEarningLabelShowsWhatTheDrillsPayInEveryBonusStateAndTheRu
 }
 
 TEST(DrillControl, TheBonusesGrantedThroughTheirPanelsMultiplyTheGoldAndRefreshTheLabel) {
-  GameSteps g("bonus-earnings");
+  GameSteps g("bonus-earnings", {}, {"Ads.minInterval=0"});  // two adverts in a row
   g.PutDrills({1});  // table earning 10, stage multiplier 1
   g.Do("drag board/cell0 field");
   g.AnswerDraws(0, UFORewardControl::kRewardTypes, {0});  // the UFO offers five-fold earnings

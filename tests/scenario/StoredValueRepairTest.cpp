@@ -124,6 +124,11 @@ TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
        [](const json& s) { EXPECT_EQ(s["shop"]["purchaseCounts"][0], 0); }},
       {"stamp-in-the-future", 0, [&](json& d) { d["_intVal"]["d_s_datafreeGold"] = now + 10'000'000; }, "d_s_datafreeGold",
        [](const json& s) { EXPECT_LE(s["shop"]["freeGoldTime"].get<int64_t>(), GameTimer::TimeStamp()); }},
+      {"advert-grant-in-the-future", 0, [&](json& d) { d["_intVal"]["adlastReward"] = now + 10'000'000; }, "adlastReward",
+       [](const json& s) {
+         EXPECT_LE(DataSaveBinary::current->GetInt("adlastReward"), GameTimer::TimeStamp());
+         EXPECT_LE(s["ad"]["cooldown"].get<int>(), 180) << "no wait longer than the interval";
+       }},
       {"queue-that-does-not-read", 4, [](json& d) { d["_stringVal"]["drillqueue"] = "7x2,abc,0,500,3x0"; }, "drillqueue",
        [](const json& s) {
          EXPECT_EQ(s["board"]["queue"], json({7, 7, 1, 99})) << "unreadable runs dropped, levels held in";
