@@ -55,8 +55,10 @@ int Drills(const json& s) {
 struct EditedSave {
   ScenarioGame game;
   json dump;
+  StoredRanges::Limits limits;  // the tables' and the clock's, as the running game had them
   explicit EditedSave(const std::string& name, int drills) : game("repair-" + name) {
     game.UntilStarted();
+    limits = SaveTransfer::GameLimits();
     game.Do("quit");
     dump = Run({"dump", (game.dataDir() / "data.bin").string()});
     for (int d = 0; d < drills; ++d) {
@@ -181,6 +183,10 @@ TEST(StoredValueRepair, AStaleLevelInAnEmptyRecordIsNotTheNextDrillsStart) {
   ASSERT_TRUE(s["started"]);
   EXPECT_TRUE(warnings.Mention("stored value drilllv0 = 100000 is out of range; repaired to 1"));
   ASSERT_FALSE(s["quickBuy"]["buttons"].empty());
+  for (int i = 0; i < 5 && !save.game.State()["panels"]["open"].empty(); ++i) {
+    save.game.Do("key back");  // the pop-up of a game without its server
+    save.game.Do("advance 0.8");
+  }
   save.game.Do("tap " + s["quickBuy"]["buttons"][0]["node"].get<std::string>());
   save.game.Do("advance 1");
   s = save.game.State();
@@ -193,7 +199,7 @@ TEST(StoredValueRepair, AStaleLevelInAnEmptyRecordIsNotTheNextDrillsStart) {
 // save, is named by the import check and repaired (with its warning) when the game loads it.
 TEST(StoredValueRepair, EveryKeyTheImportCheckNamesTheLoadRepairs) {
   EditedSave save("every-key", 0);
-  const StoredRanges::Limits limits = SaveTransfer::GameLimits();
+  const StoredRanges::Limits& limits = save.limits;
   std::vector<StoredRanges::Range> checked;
   BinaryData data;
   for (const StoredRanges::Range& r : StoredRanges::Table(limits)) {
@@ -224,6 +230,7 @@ TEST(StoredValueRepair, EveryKeyTheImportCheckNamesTheLoadRepairs) {
   json s = save.Start();
   ASSERT_TRUE(s["started"]);
   const StoredRanges::Limits after = SaveTransfer::GameLimits();
+  ASSERT_GT(limits.now, 0) << "the clock is known, so every stamp is checked";
   for (const StoredRanges::Range& r : checked) {
     SCOPED_TRACE(r.key);
     const std::string prefix = r.kind == StoredRanges::Kind::List ? r.key + ": " : r.key + " = ";
