@@ -177,11 +177,11 @@ TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
 // edited save must not become the highest drill (the quick-buy strip has one button per level).
 TEST(StoredValueRepair, AStaleLevelInAnEmptyRecordIsNotTheNextDrillsStart) {
   EditedSave save("stale-empty-record", 0);
-  for (int n = 0; n < 15; ++n) save.dump["_intVal"]["drilllv" + std::to_string(n)] = 100000;
+  for (int n = 0; n < 15; ++n) save.dump["_intVal"]["drilllv" + std::to_string(n)] = 50;
   Warnings warnings;
   json s = save.Start();
   ASSERT_TRUE(s["started"]);
-  EXPECT_TRUE(warnings.Mention("stored value drilllv0 = 100000 is out of range; repaired to 1"));
+  EXPECT_TRUE(warnings.Mention("stored value drilllv0 = 50 is out of range; repaired to 1"));
   ASSERT_FALSE(s["quickBuy"]["buttons"].empty());
   for (int i = 0; i < 5 && !save.game.State()["panels"]["open"].empty(); ++i) {
     save.game.Do("key back");  // the pop-up of a game without its server
