@@ -1,6 +1,7 @@
 #include "app/drillstone-save/SaveInspector.h"
 
 #include "app/drillstone-save/SaveJson.h"
+#include "balance/TableRows.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/AtomicFile.h"
@@ -133,6 +134,11 @@ int Import(const std::string& codeFile, const std::string& file, const std::stri
     return 1;
   }
   SaveTransfer::Limits limits{TableRows("JSON_lvData"), TableRows("JSON_stageData"), GameTimer::DeviceClockValue()};
+  try {
+    for (const QuestStatic& q : ::TableRows::Quests()) limits.quests.emplace_back(q.num, q.needQuantity);
+  } catch (const std::exception&) {
+    // Without the quest table the counts are not checked.
+  }
   SaveTransfer::Checked checked = SaveTransfer::Check(read.text, key, limits);
   if (!checked.ok()) {
     err << fmt::format("drillstone-save: {0}: refused, the code is {1} ({2}); {3} is unchanged\n", codeFile,

@@ -20,6 +20,10 @@ class FormulaData {
   static constexpr int AdFreeDrillInterval = 30;              // seconds
   static constexpr int AdFreeGoldBoxInterval = 480;           // seconds
   static constexpr int MultiDrillLimitCount = 3;              // offers per day
+  static constexpr int MultiDrillThreshold = 10;              // counted purchases per offer
+  static constexpr int UpgradeMaxLv = 10;                     // levels of each upgrade
+  static constexpr int FiveTimesSeconds = 60;                 // seconds of one UFO bonus
+  static constexpr int DoubleSpeedMaxLeftForGrant = 12 * DoubleSpeedDuration;  // most left for another grant
   static constexpr int FreeDrillGetTime = 30;                 // seconds between free boxes
   static constexpr int UFORewardMultiply = 5;                 // earning factor of the UFO bonus
   static constexpr int MinRestTime = 60;                      // seconds; no offline reward at or below

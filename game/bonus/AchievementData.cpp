@@ -1,5 +1,6 @@
 #include "bonus/AchievementData.h"
 
+#include "balance/StoredRanges.h"
 #include "balance/TableRows.h"
 #include "drills/DrillData.h"
 #include "engine/core/Log.h"
@@ -9,11 +10,14 @@
 
 void AchievementData::MakeData() {
   aDatas.clear();
-  for (const QuestStatic& row : TableRows::Quests()) {
+  const std::vector<QuestStatic> rows = TableRows::Quests();
+  StoredRanges::Limits limits;
+  for (const QuestStatic& row : rows) limits.quests.emplace_back(row.num, row.needQuantity);
+  for (const QuestStatic& row : rows) {
     AchievementDataObject q{row.num, row.needLv, row.needQuantity, row.rewardQuantity,
                             std::make_shared<VxBool>(category, completeKey(row.num)), std::make_shared<VxInt>(category, quantityKey(row.num))};
     // A count from a save made with another table may lie outside what this quest needs.
-    stored_range::Hold(*q.quantity, 0, std::max(q.needQuantity, 0));
+    StoredRanges::Hold(*q.quantity, limits);
     aDatas.push_back(std::move(q));
   }
   // The drill inventory is made after this, so its holder is not bound yet: the level comes

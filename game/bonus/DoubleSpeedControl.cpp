@@ -1,5 +1,6 @@
 #include "bonus/DoubleSpeedControl.h"
 
+#include "balance/StoredRanges.h"
 #include "ads/ADControlDummy.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-// The most a run of grants can leave: the last accepted one at the limit, plus one grant.
-constexpr int kMostLeft = DoubleSpeedControl::kMaxLeftForGrant + FormulaData::DoubleSpeedDuration;
-
 // A countdown text is no bound text: a language change must not bring the caption back.
 void ShowCountdown(VxLabel* label, int seconds) {
   if (!label) return;
@@ -36,8 +34,7 @@ void DoubleSpeedControl::MakeData() {
   const int32_t now = GameTimer::TimeStamp();
   // An end further away than grants can reach (a clock set back, an edited save) would give
   // hours of bonus: it is held to the most grants can give from now.
-  int64_t most = std::min<int64_t>(int64_t{now} + kMostLeft, INT32_MAX);
-  stored_range::Hold(*DoubleSpeedEndTime, 0, static_cast<int32_t>(std::max<int64_t>(most, 0)));
+  StoredRanges::Hold(*DoubleSpeedEndTime, StoredRanges::Loaded(now));
   if (now < DoubleSpeedEndTime->val()) {
     SetNowDouble(true);
     StartCountDown();

@@ -25,7 +25,7 @@ class DoubleSpeedControl : public UIPanelBack, public engine::Current<DoubleSpee
   static constexpr std::string_view category = "doubleSpeed";
   static constexpr int kFairystonePrice = 3;
   // A grant is accepted only while at most this many seconds are left.
-  static constexpr int kMaxLeftForGrant = 12 * FormulaData::DoubleSpeedDuration;
+  static constexpr int kMaxLeftForGrant = FormulaData::DoubleSpeedMaxLeftForGrant;
 
   DoubleSpeedControl();
 

@@ -1,5 +1,6 @@
 #include "bonus/OthersData.h"
 
+#include "balance/StoredRanges.h"
 #include "balance/FormulaData.h"
 #include "bonus/OthersStaticData.h"
 #include "values/StoredRange.h"
@@ -16,8 +17,8 @@ void OthersData::MakeData() {
   _saleLv.emplace(category, "sale");
   _restTimeEarnLv.emplace(category, "restTime");
   // A level read from the save that cannot be: a negative one, or one above the top.
-  stored_range::Hold(*_saleLv, 0, kMaxLv);
-  stored_range::Hold(*_restTimeEarnLv, 0, kMaxLv);
+  StoredRanges::Hold(*_saleLv, StoredRanges::Limits{});
+  StoredRanges::Hold(*_restTimeEarnLv, StoredRanges::Limits{});
   DrillSalePercent = SalePercentOf(SaleLv());
   FormulaData::DrillSalePercentSource = [] { return OthersData::current ? OthersData::current->DrillSalePercent : 0; };
 }

@@ -3,6 +3,7 @@
 // (its percentage reaches every gold price after a level's first purchase, through
 // FormulaData::DrillSalePercentSource) and the rest-time upgrade, which raises the cap of the
 // offline reward. Levels run from 0 to 10.
+#include "balance/FormulaData.h"
 #include "engine/core/Current.h"
 #include "values/DataBase.h"
 #include "values/VxSecureInt.h"
@@ -15,7 +16,7 @@
 class OthersData : public DataBase, public engine::Current<OthersData> {
  public:
   static constexpr std::string_view category = "other";
-  static constexpr int kMaxLv = 10;
+  static constexpr int kMaxLv = FormulaData::UpgradeMaxLv;
 
   std::optional<VxSecureInt> _saleLv;          // "othersale"
   std::optional<VxSecureInt> _restTimeEarnLv;  // "otherrestTime"

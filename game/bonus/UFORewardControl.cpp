@@ -1,5 +1,6 @@
 #include "bonus/UFORewardControl.h"
 
+#include "balance/StoredRanges.h"
 #include "ads/ADControlDummy.h"
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
@@ -57,8 +58,7 @@ void UFORewardControl::MakeData() {
   const int32_t now = GameTimer::TimeStamp();
   // An end further away than one claim reaches (a clock set back, an edited save) would give
   // more than was paid for: it is held to one claim from now. Saves from before it load as 0.
-  int64_t most = std::min<int64_t>(int64_t{now} + kFiveTimesSeconds, INT32_MAX);
-  stored_range::Hold(end, 0, static_cast<int32_t>(std::max<int64_t>(most, 0)));
+  StoredRanges::Hold(end, StoredRanges::Loaded(now));
   if (now < end.val()) RunFiveTimes();
 }
 

@@ -6,6 +6,7 @@
 //
 // Five-fold earnings are paid for, so they end at a saved second of the game clock, as double
 // speed does: a restart resumes what is left (and they run down while the game is closed).
+#include "balance/FormulaData.h"
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "engine/core/Tween.h"
@@ -30,7 +31,7 @@ class UFORewardControl : public UIPanelBack, public engine::Current<UFORewardCon
  public:
   enum class RewardType { fiveTimes = 0, fourDrills = 1 };
   static constexpr int kRewardTypes = 2;
-  static constexpr int kFiveTimesSeconds = 60;
+  static constexpr int kFiveTimesSeconds = FormulaData::FiveTimesSeconds;
   static constexpr int kDrillCount = 4;
   static constexpr int kFairystonePrice = 3;
 

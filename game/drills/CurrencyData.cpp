@@ -1,5 +1,6 @@
 #include "drills/CurrencyData.h"
 
+#include "balance/StoredRanges.h"
 #include "balance/FormulaData.h"
 #include "engine/core/Log.h"
 #include "values/GameData.h"
@@ -16,13 +17,14 @@ void CurrencyData::MakeData() {
   bool usedBefore = GameData::current && GameData::current->alreadyUseGame && GameData::current->alreadyUseGame->val();
   if (!usedBefore) Gold->SetValue(static_cast<int64_t>(FormulaData::StartGold));
   // Amounts the game can hold: no debt, fairystone totals on their own sides of zero.
-  if (Gold->val().Sign() < 0) {
+  const StoredRanges::Limits limits;
+  if (Gold->val() < BigInt(StoredRanges::Of(Gold->key(), limits).lo)) {
     engine::log::Warning("stored value {0} = {1} is out of range; repaired to 0", Gold->key(), Gold->val().ToString());
     Gold->SetValue(BigInt(0));
   }
-  stored_range::Hold(*Fairystone, 0, std::numeric_limits<int32_t>::max());
-  stored_range::Hold(*FairystoneUsage, std::numeric_limits<int32_t>::min(), 0);
-  stored_range::Hold(*FairystoneEarn, 0, std::numeric_limits<int32_t>::max());
+  StoredRanges::Hold(*Fairystone, limits);
+  StoredRanges::Hold(*FairystoneUsage, limits);
+  StoredRanges::Hold(*FairystoneEarn, limits);
   Fairystone->AddEvent.Add([this](int32_t amount) { fairystoneChangeEvent(amount); });
 }
 

@@ -1,5 +1,6 @@
 #include "drills/DrillData.h"
 
+#include "balance/StoredRanges.h"
 #include "balance/FormulaData.h"
 #include "engine/core/Log.h"
 #include "persistence/DataSaveBinary.h"
@@ -19,7 +20,7 @@ void DrillData::MakeData() {
   FormulaData::MaxDrillLvSource = [] { return DrillData::current ? DrillData::current->MaxLv() : 0; };
   maxDrillLv.emplace(category, "maxlv");
   if (maxDrillLv->val() == 0) maxDrillLv->val(1);
-  stored_range::Hold(*maxDrillLv, 1, FormulaData::DrillLvLimit);
+  StoredRanges::Hold(*maxDrillLv, StoredRanges::Limits{});
   dataMadeCount.emplace("drill", "datamade");
   dataObjects.clear();
   dataSortObjects.clear();
@@ -73,10 +74,12 @@ void DrillData::MakeData() {
 void DrillData::RepairRecords() {
   // A drill's level, a cell that is a cell, and work only for a drill on the board; where a
   // drill goes when its cell is taken or locked is the board's to say (MergeControl).
+  const StoredRanges::Limits limits;
   for (auto& r : dataObjects) {
-    if (r->index.val() < -1) {
-      stored_range::Warn(r->index.key(), r->index.val(), -1);
-      r->index.val(-1);
+    const int lowest = static_cast<int>(StoredRanges::Of(r->index.key(), limits).lo);
+    if (r->index.val() < lowest) {
+      stored_range::Warn(r->index.key(), r->index.val(), lowest);
+      r->index.val(lowest);
     }
     if (r->index.val() == -1) {
       if (r->nowWork.val()) {
@@ -95,12 +98,21 @@ void DrillData::RepairRecords() {
       stored_range::Warn(r->nowWork.key(), 1, 0);
       r->nowWork.val(false);
     }
-    stored_range::Hold(r->Lv, 1, FormulaData::DrillLvLimit);
+    // A drill on the board has a level.
+    const StoredRanges::Range lv = StoredRanges::Of(r->Lv.key(), limits);
+    stored_range::Hold(r->Lv, std::max<int>(static_cast<int>(lv.lo), 1), static_cast<int>(lv.hi));
     if (r->Lv.val() > maxDrillLv->val()) {
       // The highest level never lies below a drill the player owns; no celebration for it.
       stored_range::Warn(maxDrillLv->key(), maxDrillLv->val(), r->Lv.val());
       maxDrillLv->val(r->Lv.val());
     }
+  }
+  // An empty record keeps its last drill's level, which no drill can have passed the highest:
+  // the next drill placed in it starts from that level (and would raise the highest to it).
+  for (auto& r : dataObjects) {
+    if (r->index.val() != -1) continue;
+    const StoredRanges::Range lv = StoredRanges::Of(r->Lv.key(), limits);
+    stored_range::Hold(r->Lv, static_cast<int>(lv.lo), std::min(static_cast<int>(lv.hi), maxDrillLv->val()));
   }
 }
 
@@ -143,6 +155,7 @@ std::deque<int> DrillData::ReadQueue(std::string_view text, std::vector<std::str
     if (repairs) repairs->push_back(std::move(line));
   };
   if (Trimmed(text).empty()) return levels;
+  const StoredRanges::Range range = StoredRanges::Of(StoreKey::Of(category, "queue").text, {});
   bool cut = false;
   for (size_t start = 0; start <= text.size();) {
     size_t end = std::min(text.find(',', start), text.size());
@@ -160,7 +173,7 @@ std::deque<int> DrillData::ReadQueue(std::string_view text, std::vector<std::str
       note(fmt::format("\"{0}\" counts no drill; dropped", run));
       continue;
     }
-    const int64_t held = std::clamp<int64_t>(*lv, 1, FormulaData::DrillLvLimit);
+    const int64_t held = std::clamp<int64_t>(*lv, range.lo, range.hi);
     if (held != *lv) note(fmt::format("level {0} held to {1}", *lv, held));
     const int64_t room = kQueueLimit - static_cast<int64_t>(levels.size());
     if (*count > room) cut = true;

@@ -1,5 +1,6 @@
 #include "drills/LvData.h"
 
+#include "balance/StoredRanges.h"
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
@@ -19,8 +20,9 @@ void LvData::MakeData() {
   ExPoint.emplace(category, "exp");
   ExtraCellPurchase.emplace(category, "extra");
   if (Lv->val() == 0) Lv->val(1);
-  stored_range::Hold(*Lv, 1, std::max(static_cast<int>(LvStaticData::current->ExpLv.size()), 1));
-  stored_range::Hold(*ExPoint, 0, std::numeric_limits<int32_t>::max());
+  const StoredRanges::Limits limits = StoredRanges::Loaded(0);
+  StoredRanges::Hold(*Lv, limits);
+  StoredRanges::Hold(*ExPoint, limits);
   SetExp();
   SetExpGauge();
   SetLvLabel();

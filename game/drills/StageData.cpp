@@ -1,5 +1,6 @@
 #include "drills/StageData.h"
 
+#include "balance/StoredRanges.h"
 #include "engine/scene/Widgets.h"
 #include "text/Localize.h"
 #include "text/TextUnit.h"
@@ -19,8 +20,7 @@ int StageData::currentStage() {
   if (_currentStage->val() == 0) _currentStage->val(1);
   // A save from a build with a longer stage table: the last stage here is the one that never
   // ends. Below 1 there is no stage: the first.
-  int last = StageStaticData::current ? std::max(StageStaticData::current->LastStage(), 1) : std::numeric_limits<int>::max();
-  stored_range::Hold(*_currentStage, 1, last);
+  StoredRanges::Hold(*_currentStage, StoredRanges::Loaded(0));
   return _currentStage->val();
 }
 
@@ -62,7 +62,7 @@ void StageData::MakeData() {
   });
   DigGold.emplace(category, "dig");
   _currentStage.emplace(category, "current");
-  if (DigGold->val().Sign() < 0) {
+  if (DigGold->val() < BigInt(StoredRanges::Of(DigGold->key(), {}).lo)) {
     engine::log::Warning("stored value {0} = {1} is out of range; repaired to 0", DigGold->key(), DigGold->val().ToString());
     DigGold->SetValue(BigInt(0));
   }

@@ -3,6 +3,7 @@
 #include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
 #include "balance/StageStaticData.h"
+#include "balance/StoredRanges.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillData.h"
 #include "drills/LvData.h"
@@ -48,11 +49,7 @@ struct Findings {
 }  // namespace
 
 SaveTransfer::Limits SaveTransfer::GameLimits() {
-  Limits l;
-  if (LvStaticData::current) l.levels = static_cast<int>(LvStaticData::current->ExpLv.size());
-  if (StageStaticData::current) l.stages = StageStaticData::current->LastStage();
-  if (GameTimer::current) l.now = GameTimer::TimeStamp();
-  return l;
+  return StoredRanges::Loaded(GameTimer::current ? GameTimer::TimeStamp() : 0, true);
 }
 
 SaveTransfer::Summary SaveTransfer::Summarise(const BinaryData& d) {
@@ -65,61 +62,77 @@ SaveTransfer::Summary SaveTransfer::Summarise(const BinaryData& d) {
 }
 
 std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits& limits) {
-  constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
-  constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
   Findings f;
-  // Absent (0) values take their defaults at load; only a stored value out of range is repaired.
-  auto held = [&](const std::string& key, int64_t lo, int64_t hi) {
-    if (auto v = Find(d._intVal, key); v && *v != 0) f.Outside(key, *v, lo, hi);
+  const std::vector<StoredRanges::Range> table = StoredRanges::Table(limits);
+  auto range = [&](const std::string& key) {
+    for (const StoredRanges::Range& r : table) {
+      if (r.key == key) return r;
+    }
+    return StoredRanges::Of(key, limits);
   };
-  f.Outside(Key(GameData::category, "playTime"), Int(d, Key(GameData::category, "playTime")), 0, kIntMax);
-
-  const std::string level = Key(LvData::category, "lv");
-  held(level, 1, limits.levels > 0 ? limits.levels : kIntMax);
-  f.Outside(Key(LvData::category, "exp"), Int(d, Key(LvData::category, "exp")), 0, kIntMax);
-  held(Key(StageData::category, "current"), 1, limits.stages > 0 ? limits.stages : kIntMax);
-  for (const char* item : {"dig"}) {
-    auto text = Find(d._stringVal, Key(StageData::category, item));
-    if (text && !text->empty() && (!IsDecimal(*text) || (*text)[0] == '-')) f.lines.push_back(Key(StageData::category, item) + " = " + *text);
+  // Every key on its own; absent values take their defaults at load.
+  for (const StoredRanges::Range& r : table) {
+    if (r.perRecord) continue;
+    switch (r.kind) {
+      case StoredRanges::Kind::Int:
+        if (auto v = Find(d._intVal, r.key); v && !(r.zeroIsDefault && *v == 0)) f.Outside(r.key, *v, r.lo, r.hi);
+        break;
+      case StoredRanges::Kind::Long:
+        if (auto v = Find(d._longVal, r.key); v && !(r.zeroIsDefault && *v == 0)) f.Outside(r.key, *v, r.lo, r.hi);
+        break;
+      case StoredRanges::Kind::DecimalText:
+        if (auto text = Find(d._stringVal, r.key); text && !text->empty() && (!IsDecimal(*text) || (r.lo >= 0 && (*text)[0] == '-')))
+          f.lines.push_back(r.key + " = " + *text);
+        break;
+      case StoredRanges::Kind::List:
+        // The drills that wait for a free cell (the queue's reader holds them to the range).
+        if (auto queue = Find(d._stringVal, r.key)) {
+          std::vector<std::string> repairs;
+          DrillData::ReadQueue(*queue, &repairs);
+          for (const std::string& line : repairs) f.lines.push_back(r.key + ": " + line);
+        }
+        break;
+      case StoredRanges::Kind::Bool: break;
+    }
   }
-
-  auto gold = Find(d._stringVal, Key(CurrencyData::category, "gold"));
-  if (gold && !gold->empty() && (!IsDecimal(*gold) || (*gold)[0] == '-')) f.lines.push_back(Key(CurrencyData::category, "gold") + " = " + *gold);
-  f.Outside(Key(CurrencyData::category, "gem"), Int(d, Key(CurrencyData::category, "gem")), 0, kIntMax);
-  f.Outside(Key(CurrencyData::category, "fairyUsage"), Int(d, Key(CurrencyData::category, "fairyUsage")), kIntMin, 0);
-  f.Outside(Key(CurrencyData::category, "fairyEarn"), Int(d, Key(CurrencyData::category, "fairyEarn")), 0, kIntMax);
 
   // The drill records and the board cells they stand on.
   const std::string maxKey = Key(DrillData::category, "maxlv");
-  held(maxKey, 1, FormulaData::DrillLvLimit);
-  int highest = std::clamp(std::max(Int(d, maxKey), 1), 1, FormulaData::DrillLvLimit);
+  const StoredRanges::Range maxRange = range(maxKey);
+  int highest = static_cast<int>(std::clamp<int64_t>(std::max(Int(d, maxKey), 1), maxRange.lo, maxRange.hi));
   const int made = Int(d, Key(DrillData::category, "datamade"));
-  const int playerLevel = std::clamp(std::max(Int(d, level), 1), 1, limits.levels > 0 ? limits.levels : std::numeric_limits<int32_t>::max());
+  const StoredRanges::Range levelRange = range(Key(LvData::category, "lv"));
+  const int playerLevel = static_cast<int>(std::clamp<int64_t>(std::max(Int(d, levelRange.key), 1), levelRange.lo, levelRange.hi));
   const bool extra = Find(d._boolVal, Key(LvData::category, "extra")).value_or(false);
   const int cells = std::min(playerLevel + 3, FormulaData::MaxDrillCellWithoutNoPurchase) + (extra ? 2 : 0);
   std::set<int> taken;
+  std::vector<int> empty;
   for (int n = 0; n < FormulaData::MaxDrillCountCell; ++n) {
     const std::string number = std::to_string(n);
-    const std::string indexKey = Key(DrillData::category, "index", number);
+    const StoredRanges::Range indexRange = range(Key(DrillData::category, "index", number));
     // Records the save has not made yet start empty.
-    int index = n < made ? Int(d, indexKey) : -1;
-    if (index < -1) {
-      f.lines.push_back(fmt::format("{0} = {1}", indexKey, index));
-      index = -1;
+    int index = n < made ? Int(d, indexRange.key) : -1;
+    if (index < indexRange.lo) {
+      f.lines.push_back(fmt::format("{0} = {1}", indexRange.key, index));
+      index = static_cast<int>(indexRange.lo);
     }
     if (index == -1) {
       for (const char* flag : {"nowWork", "goldBox"}) {
         if (n < made && Find(d._boolVal, Key(DrillData::category, flag, number)).value_or(false))
           f.lines.push_back(Key(DrillData::category, flag, number) + " = true");
       }
+      if (n < made) empty.push_back(n);
       continue;
     }
-    const std::string lvKey = Key(DrillData::category, "lv", number);
-    const int lv = Int(d, lvKey);
-    f.Outside(lvKey, lv, 1, FormulaData::DrillLvLimit);
-    if (std::clamp(lv, 1, FormulaData::DrillLvLimit) > highest) {
+    // A drill on the board has a level.
+    const StoredRanges::Range lvRange = range(Key(DrillData::category, "lv", number));
+    const int64_t lo = std::max<int64_t>(lvRange.lo, 1);
+    const int lv = Int(d, lvRange.key);
+    f.Outside(lvRange.key, lv, lo, lvRange.hi);
+    const int kept = static_cast<int>(std::clamp<int64_t>(lv, lo, lvRange.hi));
+    if (kept > highest) {
       f.lines.push_back(fmt::format("{0} = {1} (below drill record {2})", maxKey, highest, n));
-      highest = std::clamp(lv, 1, FormulaData::DrillLvLimit);
+      highest = kept;
     }
     // A drill in its gold box cannot work: it comes back to the board in it.
     if (Find(d._boolVal, Key(DrillData::category, "goldBox", number)).value_or(false) &&
@@ -128,25 +141,10 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
     // A drill on a cell that is locked, missing or taken moves (the board's own repair).
     if (index >= cells || !taken.insert(index).second) f.lines.push_back(fmt::format("drill record {0} on cell {1}", n, index));
   }
-
-  // The drills that wait for a free cell.
-  const std::string queueKey = Key(DrillData::category, "queue");
-  if (auto queue = Find(d._stringVal, queueKey)) {
-    std::vector<std::string> repairs;
-    DrillData::ReadQueue(*queue, &repairs);
-    for (const std::string& r : repairs) f.lines.push_back(queueKey + ": " + r);
-  }
-
-  // The shop's counts and timers.
-  for (int i = 0; i < FormulaData::MaxDrillLv; ++i) {
-    const std::string key = Key(DrillStoreData::category, "lv", std::to_string(i));
-    f.Outside(key, Int(d, key), 0, kIntMax);
-  }
-  f.Outside(Key(DrillStoreData::category, "multiShow"), Int(d, Key(DrillStoreData::category, "multiShow")), 0,
-            DrillStoreData::kMultiDrillThreshold - 1);
-  f.Outside(Key(DrillStoreData::category, "multiGet"), Int(d, Key(DrillStoreData::category, "multiGet")), 0, FormulaData::MultiDrillLimitCount);
-  for (const char* stamp : {"multyDrillGetTime", "freeTime", "freeGold"}) {
-    held(Key(DrillStoreData::category, stamp), 1, limits.now > 0 ? limits.now : kIntMax);
+  // An empty record's kept level: none above the highest, as the next drill in it starts there.
+  for (int n : empty) {
+    const StoredRanges::Range lvRange = range(Key(DrillData::category, "lv", std::to_string(n)));
+    f.Outside(lvRange.key, Int(d, lvRange.key), lvRange.lo, std::min<int64_t>(lvRange.hi, highest));
   }
   return f.lines;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What a save code holds, before anything changes: whether it reads at all (SaveCode), the
 // player's level, gold and highest drill for the confirmation, and the stored values the game
-// would repair when it loads them (the same ranges the data components hold their values to).
+// would repair when it loads them (the ranges of StoredRanges, which the loads hold to).
 // Used by the settings panel and by the save tool.
+#include "balance/StoredRanges.h"
 #include "persistence/BinaryData.h"
 #include "persistence/SaveCode.h"
 
@@ -14,11 +15,7 @@
 class SaveTransfer {
  public:
   // The limits that depend on the tables and the clock; 0 means not known, not checked.
-  struct Limits {
-    int levels = 0;   // rows of the level table
-    int stages = 0;   // rows of the stage table
-    int32_t now = 0;  // the game clock (a stamp after it is repaired)
-  };
+  using Limits = StoredRanges::Limits;
   // The running game's tables and clock.
   static Limits GameLimits();
 

@@ -1,5 +1,6 @@
 #include "shop/DrillStoreData.h"
 
+#include "balance/StoredRanges.h"
 #include "balance/FormulaData.h"
 #include "board/MergeControl.h"
 #include "drills/CurrencyData.h"
@@ -36,10 +37,11 @@ void DrillStoreData::MakeData() {
   if (FreeGoldTimestamp->val() == 0) FreeGoldTimestamp->val(now);
   // A stamp in the future (a device clock set back, an edited save) would hold its timer
   // for as long: the timer starts again now instead.
-  for (VxInt* stamp : {&*MultyDrillGetTime, &*FreeDrillTimeStamp, &*FreeGoldTimestamp}) stored_range::Hold(*stamp, 1, std::max(now, 1));
-  for (auto& count : DrillPurchaseCounts) stored_range::Hold(*count, 0, std::numeric_limits<int32_t>::max());
-  stored_range::Hold(*PurchaseCountForMultiDrill, 0, kMultiDrillThreshold - 1);
-  stored_range::Hold(*MultyDrillGetCount, 0, FormulaData::MultiDrillLimitCount);
+  const StoredRanges::Limits limits = StoredRanges::Loaded(now);
+  for (VxInt* stamp : {&*MultyDrillGetTime, &*FreeDrillTimeStamp, &*FreeGoldTimestamp}) StoredRanges::Hold(*stamp, limits);
+  for (auto& count : DrillPurchaseCounts) StoredRanges::Hold(*count, limits);
+  StoredRanges::Hold(*PurchaseCountForMultiDrill, limits);
+  StoredRanges::Hold(*MultyDrillGetCount, limits);
   addEvent();
 }
 

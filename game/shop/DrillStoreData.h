@@ -4,6 +4,7 @@
 // drill (every 30 s once the highest drill reaches level 8), the gold box (every 480 s from
 // player level 3) and the 24-hour window of the multi-drill offer, which ten gold purchases
 // of the levels four to seven below the highest drill earn, three times a window at most.
+#include "balance/FormulaData.h"
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "values/BigInt.h"
@@ -23,7 +24,7 @@
 class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
  public:
   static constexpr std::string_view category = "d_s_data";
-  static constexpr int kMultiDrillThreshold = 10;   // counted purchases per offer
+  static constexpr int kMultiDrillThreshold = FormulaData::MultiDrillThreshold;   // counted purchases per offer
   static constexpr int kMultiDrillWindow = 86400;   // seconds
 
   // Raised after a purchase count changed: the new count and the level (an int in the any).

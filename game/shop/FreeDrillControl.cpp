@@ -1,5 +1,6 @@
 #include "shop/FreeDrillControl.h"
 
+#include "balance/StoredRanges.h"
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
 #include "board/MergeControl.h"
@@ -19,7 +20,7 @@ void FreeDrillControl::MakeData() {
   GetTime.emplace(category, "getTime");
   // A second after now (a clock set back, an edited save) would hold the catch-up back for as
   // long; 0 stays 0 (a new game that never tried).
-  stored_range::Hold(*GetTime, 0, std::max(GameTimer::TimeStamp(), 0));
+  StoredRanges::Hold(*GetTime, StoredRanges::Loaded(GameTimer::TimeStamp()));
   if (catchUp_) CancelInvoke(catchUp_);
   if (repeat_) CancelInvoke(repeat_);
   catchUp_ = Invoke(kFirstCatchUp, [this] {

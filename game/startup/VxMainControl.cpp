@@ -6,6 +6,7 @@
 #include "engine/scene/App.h"
 #include "persistence/DataSaveBinary.h"
 #include "startup/SaveStoreHooks.h"
+#include "balance/StoredRanges.h"
 #include "values/GameData.h"
 
 VxMainControl::VxMainControl() : engine::Behaviour("VxMainControl") {
@@ -39,6 +40,9 @@ void VxMainControl::Start() {
     DataSaveBinary::current->MakeData();
     if (SaveStoreHooks::current) SaveStoreHooks::current->StartPeriodicSave();
   }
-  if (GameData::current) GameData::current->MakeData();
+  if (GameData::current) {
+    GameData::current->MakeData();
+    StoredRanges::Hold(*GameData::current->playTime, StoredRanges::Limits{});
+  }
   DataReady = true;
 }

@@ -6,7 +6,6 @@
 
 void GameData::MakeData() {
   playTime.emplace(category, "playTime");
-  stored_range::Hold(*playTime, 0, std::numeric_limits<int32_t>::max());
   userName.emplace(category, "userName");
   currentVersion.emplace(category, "currentVer");
   alreadyUseGame.emplace(category, "alreadyUse");

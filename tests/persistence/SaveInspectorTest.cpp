@@ -239,4 +239,25 @@ TEST(SaveInspector, ExportsACodeAndImportsItKeepingTheOldSave) {
   EXPECT_TRUE(tool.out.empty());
 }
 
+// A stale level in an empty drill record (above the highest drill) is named by the import as a
+// value the game will repair; the save is still imported.
+TEST(SaveInspector, ImportNamesAStaleLevelInAnEmptyDrillRecord) {
+  SaveTestFolder folder;
+  {
+    DataSaveBinary store;
+    store.MakeData();
+    store.SetInt("drillmaxlv", 1);
+    store.SetInt("drilldatamade", 15);
+    for (int n = 0; n < 15; ++n) store.SetInt("drillindex" + std::to_string(n), -1);
+    store.SetInt("drilllv4", 2147483647);
+    store.SaveData();
+  }
+  Inspector tool;
+  ASSERT_EQ(tool.Run({"export", (folder / "data.bin").string()}), 0) << tool.err;
+  engine::WriteFileAtomic(folder / "code.txt", tool.out);
+  std::filesystem::create_directory(folder / "other");
+  ASSERT_EQ(tool.Run({"import", (folder / "code.txt").string(), (folder / "other" / "data.bin").string()}), 0) << tool.err;
+  EXPECT_NE(tool.err.find("the save holds drilllv4 = 2147483647; the game will repair it"), std::string::npos) << tool.err;
+}
+
 }  // namespace

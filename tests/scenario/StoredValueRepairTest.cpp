@@ -4,10 +4,16 @@
 #include "support/ScenarioGame.h"
 
 #include "app/drillstone-save/SaveInspector.h"
+#include "balance/StoredRanges.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "persistence/BinaryData.h"
 #include "persistence/DataSaveBinary.h"
+#include "settings/SaveTransfer.h"
 #include "startup/GameTimer.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <fstream>
 #include <functional>
@@ -49,8 +55,10 @@ int Drills(const json& s) {
 struct EditedSave {
   ScenarioGame game;
   json dump;
+  StoredRanges::Limits limits;  // the tables' and the clock's, as the running game had them
   explicit EditedSave(const std::string& name, int drills) : game("repair-" + name) {
     game.UntilStarted();
+    limits = SaveTransfer::GameLimits();
     game.Do("quit");
     dump = Run({"dump", (game.dataDir() / "data.bin").string()});
     for (int d = 0; d < drills; ++d) {
@@ -135,6 +143,11 @@ TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
          EXPECT_EQ(s["board"]["queueBadge"]["count"], "4");
        },
        4},
+      {"stale-level-on-an-empty-record", 1, [&](json& d) { d["_intVal"]["drilllv3"] = kMax; }, "drilllv3",
+       [](const json& s) {
+         EXPECT_EQ(s["board"]["maxDrillLevel"], 1) << "an empty record raises nothing";
+         EXPECT_LE(DataSaveBinary::current->GetInt("drilllv3"), 1) << "repaired in the store";
+       }},
       {"gold-box-without-a-drill", 1, [](json& d) { d["_boolVal"]["drillgoldBox5"] = true; }, "drillgoldBox5",
        [](const json& s) {
          for (const auto& c : s["board"]["cells"]) EXPECT_FALSE(c.value("goldBox", false));
@@ -162,6 +175,78 @@ TEST(StoredValueRepair, OutOfRangeValuesAreRepairedLoggedAndNoDrillIsLost) {
     EXPECT_TRUE(warnings.Mention(c.warned)) << "a warning names " << c.warned;
     EXPECT_EQ(Drills(s), c.drills + c.added) << "no drill lost";
     c.check(s);
+  }
+}
+
+// The next drill bought goes into the first empty record: a level that record kept from an
+// edited save must not become the highest drill (the quick-buy strip has one button per level).
+TEST(StoredValueRepair, AStaleLevelInAnEmptyRecordIsNotTheNextDrillsStart) {
+  EditedSave save("stale-empty-record", 0);
+  for (int n = 0; n < 15; ++n) save.dump["_intVal"]["drilllv" + std::to_string(n)] = 50;
+  Warnings warnings;
+  json s = save.Start();
+  ASSERT_TRUE(s["started"]);
+  EXPECT_TRUE(warnings.Mention("stored value drilllv0 = 50 is out of range; repaired to 1"));
+  ASSERT_FALSE(s["quickBuy"]["buttons"].empty());
+  for (int i = 0; i < 5 && !save.game.State()["panels"]["open"].empty(); ++i) {
+    save.game.Do("key back");  // the pop-up of a game without its server
+    save.game.Do("advance 0.8");
+  }
+  save.game.Do("tap " + s["quickBuy"]["buttons"][0]["node"].get<std::string>());
+  save.game.Do("advance 1");
+  s = save.game.State();
+  EXPECT_EQ(Drills(s), 1) << "the drill was bought";
+  EXPECT_EQ(s["board"]["maxDrillLevel"], 1);
+  EXPECT_LT(s["quickBuy"]["buttons"].size(), 10u) << "the strip stays small";
+}
+
+// The load and the import check read one table: every key of it, held outside its range in a
+// save, is named by the import check and repaired (with its warning) when the game loads it.
+TEST(StoredValueRepair, EveryKeyTheImportCheckNamesTheLoadRepairs) {
+  EditedSave save("every-key", 0);
+  const StoredRanges::Limits& limits = save.limits;
+  std::vector<StoredRanges::Range> checked;
+  BinaryData data;
+  for (const StoredRanges::Range& r : StoredRanges::Table(limits)) {
+    if (r.perRecord) continue;  // the records' own rules: the cases above
+    switch (r.kind) {
+      case StoredRanges::Kind::Int: {
+        // Far outside: the clock moves on between the check and the load.
+        const int64_t out = r.hi <= INT32_MAX - 1'000'000 ? r.hi + 1'000'000 : r.lo - 1;
+        ASSERT_GE(out, INT32_MIN) << r.key << " has no value outside its range";
+        save.dump["_intVal"][r.key] = out;
+        data._intVal[r.key] = static_cast<int32_t>(out);
+        break;
+      }
+      case StoredRanges::Kind::DecimalText:
+        save.dump["_stringVal"][r.key] = "-5";
+        data._stringVal[r.key] = "-5";
+        break;
+      case StoredRanges::Kind::List:
+        save.dump["_stringVal"][r.key] = std::to_string(r.hi + 1);
+        data._stringVal[r.key] = std::to_string(r.hi + 1);
+        break;
+      default: continue;
+    }
+    checked.push_back(r);
+  }
+  const std::vector<std::string> named = SaveTransfer::Repairs(data, limits);
+  Warnings warnings;
+  json s = save.Start();
+  ASSERT_TRUE(s["started"]);
+  const StoredRanges::Limits after = SaveTransfer::GameLimits();
+  ASSERT_GT(limits.now, 0) << "the clock is known, so every stamp is checked";
+  for (const StoredRanges::Range& r : checked) {
+    SCOPED_TRACE(r.key);
+    const std::string prefix = r.kind == StoredRanges::Kind::List ? r.key + ": " : r.key + " = ";
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; })) << "the import check names it";
+    EXPECT_TRUE(warnings.Mention("stored value " + r.key + " = ")) << "the load warns";
+    if (r.kind == StoredRanges::Kind::Int) {
+      const StoredRanges::Range now = StoredRanges::Of(r.key, after);
+      const int32_t kept = DataSaveBinary::current->GetInt(r.key);
+      EXPECT_GE(kept, now.lo) << "repaired in the store";
+      EXPECT_LE(kept, now.hi) << "repaired in the store";
+    }
   }
 }
 

@@ -71,6 +71,14 @@ TEST(SaveTransfer, EveryValueTheGameWouldRepairIsNamed) {
       {"d_s_datamultiGet = 4", [](BinaryData& d) { d._intVal["d_s_datamultiGet"] = 4; }},
       {"d_s_datafreeGold = 1800000001", [](BinaryData& d) { d._intVal["d_s_datafreeGold"] = 1'800'000'001; }},
       {"gameDataplayTime = -2", [](BinaryData& d) { d._intVal["gameDataplayTime"] = -2; }},
+      // Empty records keep their last drill's level, never one above the highest.
+      {"drilllv5 = 8", [](BinaryData& d) { d._intVal["drilllv5"] = 8; }},
+      {"drilllv6 = 2147483647", [](BinaryData& d) { d._intVal["drilllv6"] = 2147483647; }},
+      {"drilllv7 = -1", [](BinaryData& d) { d._intVal["drilllv7"] = -1; }},
+      {"othersale = 11", [](BinaryData& d) { d._intVal["othersale"] = 11; }},
+      {"doubleSpeedendTime = 1900000000", [](BinaryData& d) { d._intVal["doubleSpeedendTime"] = 1'900'000'000; }},
+      {"fiveTimesendTime = 1800000061", [](BinaryData& d) { d._intVal["fiveTimesendTime"] = 1'800'000'061; }},
+      {"freeDrillgetTime = 1800000001", [](BinaryData& d) { d._intVal["freeDrillgetTime"] = 1'800'000'001; }},
   };
   for (const auto& [expected, edit] : cases) {
     BinaryData d = Sound();
@@ -79,6 +87,11 @@ TEST(SaveTransfer, EveryValueTheGameWouldRepairIsNamed) {
     ASSERT_EQ(repairs.size(), 1u) << expected;
     EXPECT_EQ(repairs[0], expected);
   }
+  // The highest raised by a drill on the board lets an empty record keep a level up to it.
+  BinaryData raised = Sound();
+  raised._intVal["drilllv1"] = 9;
+  raised._intVal["drilllv5"] = 9;
+  EXPECT_EQ(SaveTransfer::Repairs(raised, kLimits), std::vector<std::string>{"drillmaxlv = 7 (below drill record 1)"});
   // Limits that are not known are not checked: the save tool without the tables.
   BinaryData far = Sound();
   far._intVal["lvDatalv"] = 1000;

@@ -214,6 +214,31 @@ TEST(SettingsControl, AnExportedCodeImportedOnAFreshFolderGivesTheSameGame) {
   EXPECT_EQ(Carried(b.State())["level"], from["level"]);
 }
 
+// An empty drill record keeps its last drill's level; one above the highest (an edited save)
+// would be the start of the next drill bought into it, raising the highest to it.
+TEST(SettingsControl, ACodeWithAStaleLevelInAnEmptyRecordIsToldAndRepaired) {
+  std::string code;
+  {
+    GameSteps a("stale-level-from");
+    a.StaleLevelInEmptyRecords(2);
+    OpenSettings(a);
+    code = ExportCode(a);
+  }
+  GameSteps b("stale-level-to");
+  OpenSettings(b);
+  json shown = ImportCode(b, code);
+  ASSERT_FALSE(shown.is_null());
+  EXPECT_NE(shown["message"].get<std::string>().find("outside what the game can reach"), std::string::npos) << shown["message"];
+  ConfirmImport(b);
+  b.CloseCelebrations();
+  b.PressQuickBuy(0);
+  b.Do("advance 1");
+  json s = b.State();
+  EXPECT_EQ(Cell(s, 0)["level"], 1) << "a level-1 drill bought";
+  EXPECT_EQ(s["board"]["maxDrillLevel"], 1) << "no new highest drill from a stale level";
+  EXPECT_LT(s["quickBuy"]["buttons"].size(), 10u) << "the strip stays small";
+}
+
 TEST(SettingsControl, ABadCodeIsRefusedWithItsOwnMessageAndTheGameIsUntouched) {
   GameSteps g("settings-refused");
   g.PutDrills({2});

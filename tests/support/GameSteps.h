@@ -163,6 +163,12 @@ struct GameSteps : ScenarioGame {
   // A value written straight into the save store, as a save from another build could hold
   // it; it is read back by the next restart (after a quit, which saves).
   void WriteStoredInt(const std::string& key, int value) { DataSaveBinary::current->SetInt(key, value); }
+  // Every empty drill record keeps this level in the store, as an edited or damaged save could.
+  void StaleLevelInEmptyRecords(int lv) {
+    for (int n = 0; n < FormulaData::MaxDrillCountCell; ++n) {
+      if (DataSaveBinary::current->GetInt("drillindex" + std::to_string(n)) == -1) WriteStoredInt("drilllv" + std::to_string(n), lv);
+    }
+  }
   // The double-speed and five-fold switches the earning reads, as the bonuses set them.
   void SetBonuses(bool doubleSpeed, bool fiveTimes) {
     DrillControl::DoubleSpeedSource = [doubleSpeed] { return doubleSpeed; };
