@@ -1,5 +1,6 @@
 #include "ads/ADControlDummy.h"
 
+#include "balance/StoredRanges.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
 #include "media/AudioSourcePool.h"
@@ -8,7 +9,6 @@
 #include "text/NumberFormat.h"
 #include "text/TextUnit.h"
 #include "ui/VxToastMessage.h"
-#include "values/StoredRange.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,8 +26,7 @@ VxInt* ADControlDummy::LastReward() const {
   lastReward_.emplace(category, "lastReward");
   // A grant later than now (an edited save, a clock set back) would hold every advert back
   // for longer than the interval: it counts as a grant now.
-  const int32_t now = GameTimer::TimeStamp();
-  stored_range::Hold(*lastReward_, 0, now > 0 ? now : INT32_MAX);
+  StoredRanges::Hold(*lastReward_, StoredRanges::Loaded(GameTimer::TimeStamp()));
   return &*lastReward_;
 }
 

@@ -65,6 +65,8 @@ std::vector<StoredRanges::Range> StoredRanges::Table(const Limits& l) {
     t.push_back({stamp, K::Int, 1, OrAny(l.now), true});
   // 0 stays 0: a new game that never tried.
   t.push_back({"freeDrillgetTime", K::Int, 0, OrAny(l.now)});
+  // The last advert reward: one later than now would hold every advert back past the wait.
+  t.push_back({"adlastReward", K::Int, 0, OrAny(l.now)});
   // An end further away than grants can reach (a clock set back, an edited save) would give
   // more bonus than was paid for.
   // The most a run of grants can leave: the last accepted one at the limit, plus one grant.

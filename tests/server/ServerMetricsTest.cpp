@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <regex>
@@ -66,6 +67,9 @@ TEST(ServerMetrics, CountRequestsLatencyConnectionsRefusalsAndTheStore) {
   EXPECT_EQ(Get(server.port(), "/nothing").status, 404);
   for (const char* id : {"m-1", "m-1", "m-2"}) Post(server.port(), "/banDoubt", servertest::ReportFields(servertest::SampleReport(id)));
 
+  // The server ends a connection a moment after the client has its answer: wait for the last
+  // one to end, so that the scrape's own is the only one open.
+  for (int i = 0; i < 500 && server.metrics().openConnections() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   auto scrape = Get(server.port(), "/metrics");
   ASSERT_EQ(scrape.status, 200);
   auto m = Scrape(scrape.body);
