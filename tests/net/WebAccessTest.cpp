@@ -251,8 +251,8 @@ TEST(WebAccess, WithTheServerSilentOrGoneAtLaunchThePlayerHearsOfItOnceAndPlayGo
 }
 
 TEST(WebAccess, HeadlessAnAnswerOfTheStandInServerLandsInTheNextFrameWithNoWallTimeAllowed) {
-  // With no wall time to wait, a run could only be the same on every machine if the host waits
-  // for an answer it knows is coming; a held request still gets no wait at all.
+  // With no wall time to wait, a run can only be the same on every machine if the host waits
+  // for an answer it knows is coming (a held one is not waited for: the silent-server cases).
   GameSteps g("web-at-once", {}, {"Headless.networkWait=0"});
   g.Do("quit");
   g.Do("restart");
@@ -272,15 +272,6 @@ TEST(WebAccess, HeadlessAnAnswerOfTheStandInServerLandsInTheNextFrameWithNoWallT
   }
   EXPECT_GT(seenRequests, 0u) << "the launch asks the server for the time";
   EXPECT_GT(inFlightFrames, 0);
-
-  g.server().StallPath("/timestamp", true);
-  g.Do("quit");
-  g.Do("restart");
-  g.Do("advance 0.5 50");  // would not come back if the host waited for the held answer
-  auto sent = g.server().requests();
-  ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent.back().path, "/timestamp") << "the held request went out and play went on";
-  g.server().StallPath("/timestamp", false);
 }
 
 }  // namespace
