@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <stdexcept>
+#include <string>
 
 HeadlessHost::HeadlessHost() {
   auto& s = engine::Settings::Get();
@@ -39,7 +41,13 @@ void HeadlessHost::Step(double dt) {
       waitedRequest_ = request;
       waitLeft_ = networkWait_;
     }
-    if (request != 0 && waitLeft_ > 0) {
+    if (request != 0 && AnswerDue(*web)) {
+      // The stand-in server answers this one at once: the next frame has it however long the
+      // machine takes, so a run never depends on its load. A wait this long is a broken server.
+      if (!web->WaitForAnswer(kStuckServer))
+        throw std::runtime_error("the local game server did not answer " + web->urlInFlight() + " within " +
+                                 std::to_string(static_cast<int>(kStuckServer)) + " s");
+    } else if (request != 0 && waitLeft_ > 0) {
       auto t0 = std::chrono::steady_clock::now();
       web->WaitForAnswer(waitLeft_);
       waitLeft_ -= std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -48,6 +56,12 @@ void HeadlessHost::Step(double dt) {
   clock_.Advance(dt);
   PublishServerClock();
   app_->Frame();
+}
+
+bool HeadlessHost::AnswerDue(const WebAccess& web) const {
+  if (!server_) return false;
+  const std::string url = web.urlInFlight();
+  return url.rfind(server_->BaseUrl(), 0) == 0 && server_->AnswersAtOnce(url);
 }
 
 HeadlessHost::~HeadlessHost() { Stop(); }

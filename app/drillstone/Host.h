@@ -4,9 +4,10 @@
 //
 // Headless, the host also runs a stand-in game server on loopback (setting
 // Headless.localServer, on by default) whose clock follows the virtual clock, and points the
-// game at it. Between frames it gives a request in flight up to Headless.networkWait seconds
-// of wall time to be answered, so that a fast server's answer lands in the next frame however
-// fast the virtual frames run; a silent server costs that wait once per request.
+// game at it. Between frames, a request the stand-in server answers at once is waited for
+// until its answer is in, so that it lands in the next frame whatever the machine's load; a
+// request to another server, or one the stand-in holds or delays, gets up to
+// Headless.networkWait seconds of wall time, once per request.
 #include "LocalGameServer.h"
 
 #include "engine/core/Clock.h"
@@ -15,6 +16,8 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include <memory>
+
+class WebAccess;
 
 class HeadlessHost {
  public:
@@ -53,4 +56,6 @@ class HeadlessHost {
   uint64_t waitedRequest_ = 0;
   double waitLeft_ = 0;
   void PublishServerClock();
+  bool AnswerDue(const WebAccess& web) const;
+  static constexpr double kStuckServer = 60;
 };

@@ -138,6 +138,18 @@ void LocalGameServer::Hold(const std::string& path) {
   wake_.wait(lock, [this, &path] { return closing_ || (mode_ != Mode::stall && !stalledPaths_.count(path)); });
 }
 
+bool LocalGameServer::AnswersAtOnce(const std::string& url) const {
+  // The path is what follows the base address ("http://127.0.0.1:PORT/banDoubt" -> "/banDoubt").
+  std::string path = url;
+  if (auto scheme = path.find("://"); scheme != std::string::npos) {
+    auto slash = path.find('/', scheme + 3);
+    path = slash == std::string::npos ? "/" : path.substr(slash);
+  }
+  if (auto query = path.find('?'); query != std::string::npos) path.resize(query);
+  std::lock_guard lock(mutex_);
+  return delay_ <= 0 && mode_ != Mode::stall && !stalledPaths_.count(path);
+}
+
 void LocalGameServer::StallPath(const std::string& path, bool stalled) {
   {
     std::lock_guard lock(mutex_);

@@ -58,6 +58,10 @@ class LocalGameServer {
   // misrouted address, a store that refuses); status 0 answers them as usual again.
   void AnswerReports(int status, const std::string& body = "refused");
 
+  // True when a request to this address gets its answer (or its refusal) at once: the server
+  // neither holds it (stalled, or the path stalled) nor delays it.
+  bool AnswersAtOnce(const std::string& url) const;
+
   std::vector<Request> requests() const;
   // Stored reports by id, each with its form fields.
   std::map<std::string, std::map<std::string, std::string>> reports() const;

@@ -64,6 +64,8 @@ class WebAccess : public engine::Behaviour, public engine::Current<WebAccess> {
   bool WaitForAnswer(double seconds);
   // Numbers the requests as they start; 0 while none is in flight.
   uint64_t requestInFlight() const { return flight_ ? flight_->number : 0; }
+  // The address of the request in flight; empty while none is.
+  std::string urlInFlight() const { return flight_ ? flight_->url : std::string(); }
   size_t waitingCount() const { return waiting_.size(); }
 
   void Update() override;

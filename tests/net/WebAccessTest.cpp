@@ -250,4 +250,28 @@ TEST(WebAccess, WithTheServerSilentOrGoneAtLaunchThePlayerHearsOfItOnceAndPlayGo
   }
 }
 
+TEST(WebAccess, HeadlessAnAnswerOfTheStandInServerLandsInTheNextFrameWithNoWallTimeAllowed) {
+  // With no wall time to wait, a run can only be the same on every machine if the host waits
+  // for an answer it knows is coming (a held one is not waited for: the silent-server cases).
+  GameSteps g("web-at-once", {}, {"Headless.networkWait=0"});
+  g.Do("quit");
+  g.Do("restart");
+  int inFlightFrames = 0;
+  uint64_t seenRequests = 0;
+  int64_t lastRequest = -1;
+  for (int frame = 0; frame < 120; ++frame) {
+    auto web = g.State()["web"];
+    if (web.is_object() && web["inFlight"]) {
+      ++inFlightFrames;
+      EXPECT_NE(web["requests"].get<int64_t>(), lastRequest) << "request " << web["requests"] << " (" << web["url"]
+                                                            << ") was still unanswered a frame later";
+      lastRequest = web["requests"];
+    }
+    if (web.is_object()) seenRequests = web["requests"];
+    g.Do("advance 0.02 50");
+  }
+  EXPECT_GT(seenRequests, 0u) << "the launch asks the server for the time";
+  EXPECT_GT(inFlightFrames, 0);
+}
+
 }  // namespace
