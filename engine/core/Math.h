@@ -23,6 +23,15 @@ struct Vec2 {
   static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 };
 
+// v turned by `degrees` about the origin; positive turns x towards y (clockwise on the canvas,
+// whose y points down). A node's rotation turns its children so.
+inline Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * 3.14159265358979f / 180.f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }

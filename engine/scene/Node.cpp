@@ -8,16 +8,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-Vec2 Rotate(Vec2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * 3.14159265358979f / 180.f;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-}  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 

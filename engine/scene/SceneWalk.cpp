@@ -6,13 +6,6 @@
 namespace engine {
 namespace {
 
-Vec2 Rotate(Vec2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * 3.14159265358979f / 180.f;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 // The node's world transform from its parent's. Drawing and hit-testing work it out the same
 // way, so that what is hit is exactly what is drawn.
 DrawContext Transform(const Node* n, const DrawContext& parent) {
