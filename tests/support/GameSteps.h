@@ -239,13 +239,7 @@ struct GameSteps : ScenarioGame {
   // The process is killed: no pause or quit save, the files stay as they are on disk now; then
   // the game is launched again on them.
   void KillAndRelaunch() {
-    namespace fs = std::filesystem;
-    const fs::path onDisk = dataDir().parent_path() / "on-disk-at-kill";
-    fs::remove_all(onDisk);
-    fs::copy(dataDir(), onDisk, fs::copy_options::recursive);
-    Do("quit");
-    fs::remove_all(dataDir());
-    fs::rename(onDisk, dataDir());
+    Do("kill");
     Do("restart");
     UntilStarted();
   }
