@@ -8,6 +8,8 @@
 std::string PolicyName(SimPolicy policy) {
   switch (policy) {
     case SimPolicy::active: return "active";
+    case SimPolicy::upgrades: return "active-upgrades";
+    case SimPolicy::casual: return "casual";
     case SimPolicy::idle: return "idle";
     case SimPolicy::adverts: return "advert-taker";
   }
@@ -17,12 +19,24 @@ std::string PolicyName(SimPolicy policy) {
 namespace {
 
 void Usage(std::ostream& out) {
-  out << "usage: drillstone-sim [--policy active|idle|advert-taker] [--hours H | --minutes M | --days D]\n"
-         "                      [--fps F] [--seed N] [--think S] [--advert-seconds S]\n"
-         "                      [--idle-play S] [--idle-period S] [--tables DIR] [--assets DIR]\n"
+  out << "usage: drillstone-sim [--policy active|active-upgrades|casual|advert-taker|idle]\n"
+         "                      [--hours H | --minutes M | --days D] [--runs N] [--jobs J]\n"
+         "                      [--fps F] [--seed N] [--think S] [--advert-seconds S] [--payback S]\n"
+         "                      [--idle-play S] [--idle-period S] [--sessions N] [--session-minutes M]\n"
+         "                      [--tables DIR] [--assets DIR]\n"
          "                      [--csv FILE] [--plot FILE.svg] [--sample S] [--no-progress] [--verbose]\n"
-         "  --policy          who plays: active (default), idle (one minute every hour, the game\n"
-         "                    closed in between), advert-taker (active, and every advert offer)\n"
+         "  --policy          who plays: active (default); active-upgrades (active, and buys the\n"
+         "                    upgrade steps that pay back within --payback, spends fairystone where\n"
+         "                    it pays most and takes the UFO); casual (active-upgrades in --sessions\n"
+         "                    sessions of --session-minutes a day, the game closed between);\n"
+         "                    advert-taker (active, and every advert offer the gate grants); idle\n"
+         "                    (one minute every hour, the game closed in between)\n"
+         "  --runs N          plays N seeds from --seed on and prints the median, lowest and\n"
+         "                    highest time of each milestone; --jobs J plays J at once, each in a\n"
+         "                    process of its own (the files written are the first seed's)\n"
+         "  --payback         seconds of play in which an upgrade step must pay back (default 7200)\n"
+         "  --sessions        casual: sessions a day (default 3)\n"
+         "  --session-minutes casual: minutes a session (default 15)\n"
          "  --hours ...       game time to play, absences included (default 2 hours)\n"
          "  --fps             frames per second of game time (default 10)\n"
          "  --think           seconds of play between two looks at the board (default 1)\n"
@@ -72,12 +86,16 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::ostream& out, st
       if (!text(s)) return false;
       if (s == "active") {
         o.policy = SimPolicy::active;
+      } else if (s == "active-upgrades" || s == "upgrades") {
+        o.policy = SimPolicy::upgrades;
+      } else if (s == "casual") {
+        o.policy = SimPolicy::casual;
       } else if (s == "idle") {
         o.policy = SimPolicy::idle;
       } else if (s == "advert-taker" || s == "adverts") {
         o.policy = SimPolicy::adverts;
       } else {
-        err << "drillstone-sim: unknown policy '" << s << "' (active, idle, advert-taker)\n";
+        err << "drillstone-sim: unknown policy '" << s << "' (active, active-upgrades, casual, advert-taker, idle)\n";
         return false;
       }
     } else if (a == "--hours") {
@@ -100,6 +118,26 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::ostream& out, st
       if (!number(o.idlePlay, 1, 86400)) return false;
     } else if (a == "--idle-period") {
       if (!number(o.idlePeriod, 60, 30 * 86400)) return false;
+    } else if (a == "--payback") {
+      if (!number(o.payback, 1, 400 * 86400.0)) return false;
+    } else if (a == "--session-minutes") {
+      if (!number(o.sessionPlay, 1, 24 * 60, 60)) return false;
+    } else if (a == "--sessions") {
+      double v = 0;
+      if (!number(v, 1, 24)) return false;
+      if (v != std::floor(v)) {
+        err << "drillstone-sim: --sessions needs a whole number\n";
+        return false;
+      }
+      o.sessionsPerDay = static_cast<int>(v);
+    } else if (a == "--runs" || a == "--jobs") {
+      double v = 0;
+      if (!number(v, 1, 1000)) return false;
+      if (v != std::floor(v)) {
+        err << "drillstone-sim: " << a << " needs a whole number\n";
+        return false;
+      }
+      (a == "--runs" ? o.runs : o.jobs) = static_cast<int>(v);
     } else if (a == "--sample") {
       if (!number(o.sample, 0.1, 86400)) return false;
     } else if (a == "--tables") {
@@ -130,6 +168,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::ostream& out, st
   }
   if (o.policy == SimPolicy::idle && o.idlePlay >= o.idlePeriod) {
     err << "drillstone-sim: --idle-play must be shorter than --idle-period\n";
+    return false;
+  }
+  if (o.policy == SimPolicy::casual && o.sessionPlay >= 86400.0 / o.sessionsPerDay) {
+    err << "drillstone-sim: --sessions of --session-minutes do not fit in a day with the game closed between\n";
     return false;
   }
   return true;

@@ -8,7 +8,14 @@
 #include "bonus/AchievementUIControl.h"
 #include "bonus/DoubleSpeedControl.h"
 #include "bonus/RestTimeReward.h"
+#include "bonus/OtherUICell.h"
+#include "bonus/OthersData.h"
+#include "bonus/OthersStaticData.h"
+#include "bonus/OthersUIControl.h"
 #include "bonus/UFOControl.h"
+#include "bonus/UFORewardControl.h"
+#include "balance/DrillStaticData.h"
+#include "balance/FormulaData.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
 #include "drills/DrillDataObject.h"
@@ -17,6 +24,7 @@
 #include "drills/StageData.h"
 #include "shop/DrillBuyBtn.h"
 #include "shop/DrillBuyControl.h"
+#include "shop/DrillStoreControl.h"
 #include "ui/PopUp.h"
 #include "ui/UIPanelBack.h"
 #include "ui/UIPanelControl.h"
@@ -74,12 +82,19 @@ DrillBuyBtn* BestAffordable() {
 void SimPlayer::PlayUntil(double until) {
   // A hair short counts as there: frames of 1/fps do not add up to the span exactly.
   while (game_.Now() < until - 1e-6) {
-    if (options_.policy == SimPolicy::idle) {
-      // A visit starts on the period's grid; the rest of the period the game is closed.
-      double visitStart = std::floor(game_.Now() / options_.idlePeriod) * options_.idlePeriod;
-      if (game_.Now() >= visitStart + options_.idlePlay) {
-        double back = std::min(until, visitStart + options_.idlePeriod);
+    if (PlaysInVisits(options_.policy)) {
+      // A visit starts on the period's grid; the rest of the period the game is closed, and
+      // only the clocks move (the server's with them), as for a phone in a pocket.
+      const bool idle = options_.policy == SimPolicy::idle;
+      const double play = idle ? options_.idlePlay : options_.sessionPlay;
+      const double period = idle ? options_.idlePeriod : 86400.0 / options_.sessionsPerDay;
+      double visitStart = std::floor(game_.Now() / period + 1e-9) * period;
+      visitEnd_ = visitStart + play;
+      if (game_.Now() >= visitEnd_ - 1e-6) {
+        double back = std::min(until, visitStart + period);
+        if (back - game_.Now() <= 1e-6) break;
         game_.CloseFor(back - game_.Now());
+        record_.SessionStarted(game_.Now());
         justReturned_ = true;
         Progress(until);
         continue;
@@ -133,6 +148,11 @@ void SimPlayer::Think() {
   FillField();
   ClaimQuests();
   if (adverts()) TakeAdverts();
+  if (upgrades()) {
+    BuyUpgrades();
+    SpendFairystone();
+    TouchUfo();
+  }
 }
 
 bool SimPlayer::SomethingToBuy() const { return BestAffordable() != nullptr; }
@@ -157,11 +177,16 @@ bool SimPlayer::HandlePanels() {
     return true;
   }
   if (name == "restTime") {
-    if (adverts() && ADControlDummy::AdAvailable()) {
-      Advert("tap restTime/box/ad");
-    } else {
-      game_.Do("tap restTime/box/collect");
+    CollectOfflineReward();
+    return true;
+  }
+  if (name == "ufoPanel" && upgrades() && !adverts() && CurrencyData::current->CheckFairystone(UFORewardControl::kFairystonePrice)) {
+    // The UFO's reward for fairystone, when a stone pays more here than anywhere else now.
+    if (UfoValue() / UFORewardControl::kFairystonePrice >= BestStandingValuePerStone() && game_.Do("tap ufoPanel/box/fairystone")) {
+      record_.FairystoneSpent("the UFO", UFORewardControl::kFairystonePrice);
+      game_.Do("advance 0.5");
     }
+    if (OpenPanel() == p) game_.Do("key back");
     game_.Do("advance 0.5");
     return true;
   }
@@ -179,10 +204,11 @@ bool SimPlayer::HandlePanels() {
 }
 
 void SimPlayer::Advert(const std::string& tap) {
+  const double at = game_.Now();
   if (!game_.Do(tap)) return;
   // The advert plays: the game runs on, the player does nothing else.
   game_.Play(options_.advertSeconds);
-  record_.AdvertWatched(options_.advertSeconds);
+  record_.AdvertWatched(at, options_.advertSeconds);
 }
 
 void SimPlayer::OpenBoxes() {
@@ -239,7 +265,7 @@ void SimPlayer::FillField() {
 
 void SimPlayer::MakeRoom() {
   // A full board of different drills: the weakest goes, when the strip offers better.
-  if (MergeControl::current->EmptyCellCount() > 0) return;
+  if (MergeControl::current->EmptyCellCount() > 0 || savingForUpgrade_) return;
   DrillBuyBtn* best = BestAffordable();
   if (!best) return;
   std::vector<Piece> pieces = Pieces();
@@ -259,7 +285,7 @@ void SimPlayer::MakeRoom() {
 void SimPlayer::Buy() {
   for (int guard = 0; guard < 15 && MergeControl::current->EmptyCellCount() > 0; ++guard) {
     if (OpenPanel()) return;
-    DrillBuyBtn* best = BestAffordable();
+    DrillBuyBtn* best = savingForUpgrade_ ? nullptr : BestAffordable();
     if (adverts()) {
       for (DrillBuyBtn* b : DrillBuyControl::current->buyBtns) {
         if (b->activeSelf() && b->isFree && ADControlDummy::AdAvailable()) {
@@ -273,8 +299,8 @@ void SimPlayer::Buy() {
     best->BuyBtnClicked();  // what a tap on the strip's button does
     game_.Do("advance 0");
     if (advert) {
+      record_.AdvertWatched(game_.Now(), options_.advertSeconds);
       game_.Play(options_.advertSeconds);
-      record_.AdvertWatched(options_.advertSeconds);
     }
   }
 }
@@ -312,5 +338,179 @@ void SimPlayer::TakeAdverts() {
       game_.Do("advance 0.4");
       HandlePanels();
     }
+  }
+}
+
+namespace {
+
+double Approx(const BigInt& v) { return v.ToDouble(); }
+
+// The best drill the strip sells for gold, with its price now.
+const DrillBuyBtn* TopOfStrip() {
+  const DrillBuyBtn* top = nullptr;
+  for (const DrillBuyBtn* b : DrillBuyControl::current->buyBtns) {
+    if (b->activeSelf() && !b->isFree && (!top || b->_drillLv() > top->_drillLv())) top = b;
+  }
+  return top;
+}
+
+// What a drill of level `lv` is worth in gold: two of the level below it, down to the best
+// drill the strip sells, at that drill's price now.
+double DrillValue(int lv) {
+  const DrillBuyBtn* top = TopOfStrip();
+  if (!top) return 0;
+  return Approx(top->price) * std::pow(2.0, lv - top->_drillLv());
+}
+
+}  // namespace
+
+double SimPlayer::BaseGoldPerSecond() const {
+  double gps = Approx(DrillContainer::current->GoldPerSecond());
+  if (DoubleSpeedControl::current && DoubleSpeedControl::current->nowDouble()) gps /= 2;
+  if (UFORewardControl::current && UFORewardControl::current->nowFiveTimes()) gps /= FormulaData::UFORewardMultiply;
+  return gps;
+}
+
+double SimPlayer::SessionLeft() const { return PlaysInVisits(options_.policy) ? std::max(0.0, visitEnd_ - game_.Now()) : 86400.0; }
+
+double SimPlayer::UfoValue() const {
+  if (UFORewardControl::current->_reward == UFORewardControl::RewardType::fiveTimes) {
+    return (FormulaData::UFORewardMultiply - 1) * std::min(60.0, SessionLeft()) * BaseGoldPerSecond();
+  }
+  const int lv = DrillStaticData::current->GetDrillData(DrillData::current->MaxLv()).boxMax;
+  return 4 * DrillValue(lv);
+}
+
+double SimPlayer::BestStandingValuePerStone(std::string* what, std::string* button, int* price) {
+  double best = 0;
+  // Double speed: 150 s of doubled earnings, as far as the session lasts.
+  if (DoubleSpeedControl::current && DoubleSpeedControl::current->canSpeedAdd()) {
+    const double left = std::max(0, DoubleSpeedControl::current->LeftTime());
+    const double useful = std::max(0.0, std::min<double>(FormulaData::DoubleSpeedDuration, SessionLeft() - left));
+    best = useful * BaseGoldPerSecond() / DoubleSpeedControl::kFairystonePrice;
+    if (what) *what = "double speed";
+    if (button) *button = "speed";
+    if (price) *price = DoubleSpeedControl::kFairystonePrice;
+  }
+  // The shop's fairystone drills: the levels just above the strip's.
+  if (MergeControl::current->EmptyCellCount() > 0) {
+    const int m = DrillData::current->MaxLv();
+    for (int lv = FormulaData::DrillStoreGoldBuyMaxLv(m) + 1; lv <= m - 2 && lv >= 1; ++lv) {
+      const int stones = DrillStaticData::current->GetDrillData(lv).GetGemPriceInt();
+      if (stones <= 0) continue;
+      const double per = DrillValue(lv) / stones;
+      if (per > best) {
+        best = per;
+        if (what) *what = "shop drills";
+        if (button) *button = "shop:" + std::to_string(lv);
+        if (price) *price = stones;
+      }
+    }
+  }
+  return best;
+}
+
+void SimPlayer::SpendFairystone() {
+  for (int guard = 0; guard < 4; ++guard) {
+    if (OpenPanel()) return;
+    std::string what, button;
+    int price = 0;
+    if (BestStandingValuePerStone(&what, &button, &price) <= 0 || price <= 0) return;
+    if (!CurrencyData::current->CheckFairystone(price + Reserve())) return;
+    const int before = CurrencyData::current->Fairystone->val();
+    if (button == "speed") {
+      if (!game_.Do("tap bottombar/speed")) return;
+      game_.Do("advance 0.4");
+      game_.Do("tap doubleSpeedPanel/box/fairystone");
+      game_.Do("advance 0.4");
+    } else {
+      const int lv = std::stoi(button.substr(5));
+      if (!game_.Do("tap bottombar/shop")) return;
+      game_.Do("advance 0.5");  // the list loads 0.3 s after the panel opens
+      for (const auto& cell : DrillStoreControl::current->StateJson()["cells"]) {
+        if (cell["level"] == lv && cell["kind"] == "fairystone" && !cell["disabled"].get<bool>()) {
+          game_.Do("tap " + cell["button"].get<std::string>());
+          game_.Do("advance 0.3");
+          break;
+        }
+      }
+    }
+    while (const UIPanelBack* p = OpenPanel()) {
+      if (p->name() != "shopPanel" && p->name() != "doubleSpeedPanel") break;  // a celebration: the next look closes it
+      game_.Do("key back");
+      game_.Do("advance 0.4");
+    }
+    const int spent = before - CurrencyData::current->Fairystone->val();
+    if (spent <= 0) return;  // refused: the next look tries again
+    record_.FairystoneSpent(what, spent);
+  }
+}
+
+void SimPlayer::TouchUfo() {
+  if (OpenPanel() || !UFOControl::current || !UFOControl::current->flying()) return;
+  if (!CurrencyData::current->CheckFairystone(UFORewardControl::kFairystonePrice + Reserve())) return;
+  if (game_.Do("tap ufo/saucer")) {
+    game_.Do("advance 0.4");
+    HandlePanels();
+  }
+}
+
+void SimPlayer::CollectOfflineReward() {
+  const double before = Approx(CurrencyData::current->Gold->val());
+  bool tripled = false;
+  if (adverts() && ADControlDummy::AdAvailable()) {
+    Advert("tap restTime/box/ad");
+    tripled = true;
+  } else if (upgrades() && CurrencyData::current->CheckFairystone(RestTimeReward::kFairystonePrice)) {
+    // Two more rewards for three stones: nothing else a stone buys comes near.
+    const int stones = CurrencyData::current->Fairystone->val();
+    game_.Do("tap restTime/box/fairystone");
+    tripled = CurrencyData::current->Fairystone->val() < stones;
+    if (tripled) record_.FairystoneSpent("the offline reward", stones - CurrencyData::current->Fairystone->val());
+  }
+  if (!tripled) game_.Do("tap restTime/box/collect");
+  game_.Do("advance 0.5");
+  if (OpenPanel() && OpenPanel()->name() == "restTime") game_.Do("key back");
+  record_.OfflineRewardCollected(Approx(CurrencyData::current->Gold->val()) - before, tripled);
+}
+
+void SimPlayer::BuyUpgrades() {
+  savingForUpgrade_ = false;
+  if (OpenPanel() || !OthersData::current || !OthersStaticData::current) return;
+  const double gps = BaseGoldPerSecond();
+  if (gps <= 0) return;
+  const double gold = Approx(CurrencyData::current->Gold->val());
+  for (bool discount : {true, false}) {
+    const int lv = discount ? OthersData::current->SaleLv() : OthersData::current->RestTimeEarnLv();
+    if (lv >= OthersData::kMaxLv) continue;
+    double price = 0, gain = 0;
+    if (discount) {
+      auto now = OthersStaticData::current->getDrillObject(lv), next = OthersStaticData::current->getDrillObject(lv + 1);
+      price = Approx(now.lvUpPrice);
+      // The income goes into drills; the step takes its points off every later purchase.
+      gain = (next.salePercent - now.salePercent) / 100.0 * gps * options_.payback;
+    } else {
+      auto now = OthersStaticData::current->GetRestTimeObject(lv), next = OthersStaticData::current->GetRestTimeObject(lv + 1);
+      price = Approx(now.lvUpPrice);
+      // The extra cap on the next absence that reaches it, at a quarter of the displayed
+      // earning a second (three times that when the reward is tripled).
+      const double triple = options_.policy == SimPolicy::casual ? RestTimeReward::kClaimMultiply : 1;
+      gain = (next.maxRestTime - now.maxRestTime) * 0.25 * gps * triple;
+    }
+    if (gain < price) continue;
+    if (gold < price) {
+      savingForUpgrade_ = true;
+      return;
+    }
+    if (!game_.Do("tap bottombar/upgrade")) return;
+    game_.Do("advance 0.4");
+    const std::string buy = OthersUIControl::current->cells[discount ? 0 : 1]->StateJson()["node"].get<std::string>();
+    game_.Do("tap " + buy);
+    game_.Do("advance 0.2");
+    game_.Do("tap upgradePanel/box/close");
+    game_.Do("advance 0.3");
+    const int after = discount ? OthersData::current->SaleLv() : OthersData::current->RestTimeEarnLv();
+    if (after > lv) record_.UpgradeBought(game_.Now(), discount, after);
+    return;  // one step a look: the purse has changed
   }
 }

@@ -14,7 +14,33 @@ struct SimSample {
   int level = 0;
   int stage = 0;
   int drill = 0;           // highest drill level reached
+  std::string stageDug;    // decimal, the gold dug in the current stage so far
 };
+
+// The figures of one run that the spread of several runs is taken over: the milestones and a
+// few summary figures, each a duration or a count, empty when not reached. Written as text
+// lines so that a run in another process can hand them over.
+struct SimFigures {
+  struct Row {
+    std::string name;
+    bool duration = true;
+    std::optional<double> value;
+  };
+  std::vector<Row> rows;
+  void Write(std::ostream& out) const;
+  static SimFigures Read(std::istream& in);
+};
+
+// The median, lowest and highest of one figure over several runs. A run that did not reach
+// it counts as later than every run that did: the median is empty when half or more missed,
+// the highest when any missed.
+struct SimSpread {
+  std::optional<double> median, lowest, highest;
+  int missing = 0;
+  static SimSpread Of(std::vector<std::optional<double>> values);
+};
+// The spread table of several runs, row by row as the first run lists them.
+void PrintSpread(std::ostream& out, const std::string& title, const std::vector<SimFigures>& runs);
 
 struct SimMilestone {
   enum Kind { stage, level, drill } kind;
@@ -32,10 +58,19 @@ class SimRecord {
   void Observe(double now);
   // The player came back after an absence: could it buy anything with what it found?
   void Returned(double now, bool somethingToBuy);
-  void AdvertWatched(double seconds) {
-    ++adverts_;
+  void AdvertWatched(double now, double seconds) {
+    advertTimes_.push_back(now);
     advertSeconds_ += seconds;
   }
+  // A launch after the game was closed: a session (casual) or a visit (idle) begins.
+  void SessionStarted(double now);
+  void OfflineRewardCollected(double gold, bool tripled) {
+    ++offlineRewards_;
+    offlineGold_ += gold;
+    if (tripled) ++offlineTripled_;
+  }
+  void UpgradeBought(double now, bool discount, int level) { upgrades_.push_back({now, discount, level}); }
+  void FairystoneSpent(const std::string& on, int amount);
 
   const std::vector<SimMilestone>& milestones() const { return milestones_; }
   std::optional<double> Reached(SimMilestone::Kind kind, int value) const;
@@ -50,7 +85,22 @@ class SimRecord {
   Wait LongestDrillWait(int below, double end) const;
   int returns() const { return returns_; }
   int returnsWithNothingToBuy() const { return static_cast<int>(emptyReturnTimes_.size()); }
-  int adverts() const { return adverts_; }
+  int adverts() const { return static_cast<int>(advertTimes_.size()); }
+  const std::vector<double>& advertTimes() const { return advertTimes_; }
+  int offlineRewards() const { return offlineRewards_; }
+  double offlineGold() const { return offlineGold_; }
+  int offlineTripled() const { return offlineTripled_; }
+  struct Upgrade {
+    double time;
+    bool discount;
+    int level;  // the level reached
+  };
+  const std::vector<Upgrade>& upgrades() const { return upgrades_; }
+  // Of the first `count` sessions (the first launch is the first), how many saw a new highest
+  // drill; the sessions played so far when fewer.
+  int SessionsWithNewDrill(int count, int* played = nullptr) const;
+  // The figures the spread of several runs is taken over.
+  SimFigures Figures(double end) const;
 
   // The milestone table and the run's summary lines, the same for the same run.
   void PrintTable(std::ostream& out, const std::string& title, double end) const;
@@ -68,6 +118,11 @@ class SimRecord {
   int lastDrill_ = 0;
   int returns_ = 0;
   std::vector<double> emptyReturnTimes_;
-  int adverts_ = 0;
+  std::vector<double> advertTimes_;
   double advertSeconds_ = 0;
+  std::vector<double> sessionStarts_{0.0};
+  int offlineRewards_ = 0, offlineTripled_ = 0;
+  double offlineGold_ = 0;
+  std::vector<Upgrade> upgrades_;
+  std::vector<std::pair<std::string, int>> fairystone_;  // what it was spent on, how much in all
 };

@@ -1,9 +1,11 @@
 // Short simulated runs of the real game: a new player's first milestones, the same table for
-// the same seed, tables tried from a folder, the idle player's returns.
+// the same seed, tables tried from a folder, the idle and casual players' returns, the advert
+// cap, the upgrade player's purchases, and the spread of several runs.
 #include "SimGame.h"
 #include "SimPlayer.h"
 #include "SimRecord.h"
 #include "SvgPlot.h"
+#include "ads/ADControlDummy.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -12,7 +14,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,121 @@ TEST(Sim, TheAdvertTakerTakesAtMostOneAdvertRewardPerInterval) {
   // Ten minutes hold three full intervals of 180 s after the first reward.
   EXPECT_GE(run.record.adverts(), 2) << run.table;
   EXPECT_LE(run.record.adverts(), 4) << run.table;
+  // No two inside the cap, whatever offers stood between them (and none charged watch time).
+  const auto& at = run.record.advertTimes();
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], ADControlDummy::MinInterval() - 0.5) << "advert " << i << "\n" << run.table;
+  EXPECT_NE(run.table.find("(0:00:00 of watching)"), std::string::npos) << run.table;
+}
+
+// A casual player with short sessions an hour apart: two absences in two and a half hours.
+SimOptions Casual() {
+  SimOptions o = Active(150);
+  o.policy = SimPolicy::casual;
+  o.sessionsPerDay = 24;
+  o.sessionPlay = 120;
+  return o;
+}
+
+TEST(Sim, TheCasualPlayerClosesTheGameBetweenSessionsAndCollectsTheOfflineReward) {
+  SimOptions o = Casual();
+  o.assets = DS_ASSET_DIR;
+  o.progress = false;
+  SimRecord record(10);
+  auto game = StartSimGame(o);
+  long looks = 0;
+  game->observer = [&] {
+    ++looks;
+    record.Observe(game->Now());
+  };
+  SimPlayer(*game, record).PlayUntil(o.seconds);
+  std::ostringstream table;
+  record.PrintTable(table, "casual", game->Now());
+  EXPECT_NEAR(game->Now(), o.seconds, 1) << table.str();
+  EXPECT_EQ(record.returns(), 2) << table.str();
+  // Each absence was measured on the server's clock and paid; a player back after an hour
+  // has level 3 long behind it.
+  EXPECT_EQ(record.offlineRewards(), 2) << table.str();
+  EXPECT_GT(record.offlineGold(), 0) << table.str();
+  const nlohmann::json rest = game->host().app().State()["restTime"];
+  EXPECT_NEAR(rest.value("away", -1), 3600 - 120, 5) << rest.dump();
+  // The closed hours passed as a jump of the clocks, not as frames: three sessions of two
+  // minutes at 5 fps are some 1 800 frames, the whole span would be 45 000.
+  EXPECT_LT(looks, 12000) << table.str();
+  EXPECT_GE(record.SessionsWithNewDrill(3), 1) << table.str();
+}
+
+TEST(Sim, TheUpgradePlayerBuysOnlyStepsThatPayBackAndSpendsItsFairystone) {
+  struct Case {
+    SimPolicy policy;
+    double payback;
+    bool buys;
+  } cases[] = {
+      {SimPolicy::upgrades, 7200, true},
+      {SimPolicy::upgrades, 1, false},  // nothing pays back within a second
+      {SimPolicy::active, 7200, false},
+  };
+  for (const Case& c : cases) {
+    SimOptions o = Active(40);
+    o.policy = c.policy;
+    o.payback = c.payback;
+    SimRun run = Simulate(o);
+    EXPECT_EQ(!run.record.upgrades().empty(), c.buys) << PolicyName(c.policy) << " payback " << c.payback << "\n" << run.table;
+    EXPECT_EQ(run.table.find("fairystone spent") != std::string::npos, c.policy == SimPolicy::upgrades) << run.table;
+  }
+}
+
+TEST(SimSpread, MedianLowestAndHighestWithRunsThatMissed) {
+  using V = std::vector<std::optional<double>>;
+  struct Case {
+    V values;
+    std::optional<double> median, lowest, highest;
+    int missing;
+  } cases[] = {
+      {{30, 10, 20}, 20, 10, 30, 0},
+      {{40, 10, 30, 20}, 25, 10, 40, 0},  // an even count: the mean of the middle two
+      {{std::nullopt, 10, 20}, 20, 10, std::nullopt, 1},
+      {{std::nullopt, 10, std::nullopt}, std::nullopt, 10, std::nullopt, 2},
+      {{10, std::nullopt}, std::nullopt, 10, std::nullopt, 1},
+      {{}, std::nullopt, std::nullopt, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SimSpread s = SimSpread::Of(c.values);
+    EXPECT_EQ(s.median, c.median) << c.values.size();
+    EXPECT_EQ(s.lowest, c.lowest) << c.values.size();
+    EXPECT_EQ(s.highest, c.highest) << c.values.size();
+    EXPECT_EQ(s.missing, c.missing) << c.values.size();
+  }
+}
+
+TEST(SimSpread, TheTableOfThreeRunsHandedOverAsText) {
+  auto run = [](double level3, std::optional<double> drill20, double adverts) {
+    SimFigures f{{{"player level 3", true, level3}, {"drill level 20", true, drill20}, {"adverts", false, adverts}}};
+    std::stringstream text;
+    f.Write(text);  // as a run in another process hands it over
+    return SimFigures::Read(text);
+  };
+  std::vector<SimFigures> runs = {run(13, 5112, 7), run(12, std::nullopt, 9), run(14, 4000, 8)};
+  std::ostringstream out;
+  PrintSpread(out, "three", runs);
+  const std::string t = out.str();
+  EXPECT_NE(t.find("player level 3"), std::string::npos) << t;
+  std::istringstream lines(t);
+  std::string line;
+  std::vector<std::string> rows;
+  while (std::getline(lines, line)) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 5u) << t;
+  auto fields = [](const std::string& row) {
+    std::vector<std::string> f;
+    for (size_t at = 38; at + 15 <= row.size() + 1; at += 15) {
+      std::string cell = row.substr(at, 15);
+      cell.erase(0, cell.find_first_not_of(' '));
+      f.push_back(cell);
+    }
+    return f;
+  };
+  EXPECT_EQ(fields(rows[2]), (std::vector<std::string>{"0:00:13", "0:00:12", "0:00:14"})) << t;
+  EXPECT_EQ(fields(rows[3]), (std::vector<std::string>{"1:25:12", "1:06:40", "1 missed"})) << t;
+  EXPECT_EQ(fields(rows[4]), (std::vector<std::string>{"8", "7", "9"})) << t;
 }
 
 struct TableFolder {
