@@ -126,9 +126,9 @@ TEST(Sim, TheUpgradePlayerBuysOnlyStepsThatPayBackAndSpendsItsFairystone) {
     double payback;
     bool buys;
   } cases[] = {
-      {SimPolicy::upgrades, 7200, true},
-      {SimPolicy::upgrades, 1, false},  // nothing pays back within a second
-      {SimPolicy::active, 7200, false},
+      {SimPolicy::upgrades, 36000, true},  // the first discount step repays its price in about four hours here
+      {SimPolicy::upgrades, 1, false},     // nothing pays back within a second
+      {SimPolicy::active, 36000, false},
   };
   for (const Case& c : cases) {
     SimOptions o = Active(40);
