@@ -83,9 +83,9 @@ TEST(Sim, TheAdvertTakerTakesAtMostOneAdvertRewardPerInterval) {
   EXPECT_NE(run.table.find("(0:00:00 of watching)"), std::string::npos) << run.table;
 }
 
-// A casual player with short sessions an hour apart: two absences in two and a half hours.
+// A casual player with short sessions an hour apart, to the end of the third: two absences.
 SimOptions Casual() {
-  SimOptions o = Active(150);
+  SimOptions o = Active(122);
   o.policy = SimPolicy::casual;
   o.sessionsPerDay = 24;
   o.sessionPlay = 120;
@@ -115,7 +115,7 @@ TEST(Sim, TheCasualPlayerClosesTheGameBetweenSessionsAndCollectsTheOfflineReward
   const nlohmann::json rest = game->host().app().State()["restTime"];
   EXPECT_NEAR(rest.value("away", -1), 3600 - 120, 5) << rest.dump();
   // The closed hours passed as a jump of the clocks, not as frames: three sessions of two
-  // minutes at 5 fps are some 1 800 frames, the whole span would be 45 000.
+  // minutes at 5 fps are some 1 800 frames, the whole span would be 36 600.
   EXPECT_LT(looks, 12000) << table.str();
   EXPECT_GE(record.SessionsWithNewDrill(3), 1) << table.str();
 }
