@@ -32,7 +32,8 @@ TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRe
   EXPECT_EQ(p.Open(), "max ");
   BigInt credited = BigInt::FromString(g.Gold()) - gold;
   EXPECT_EQ(credited, BigInt::FromString(level2["rewardGold"].get<std::string>())) << "the level's gold, credited as the level rose";
-  EXPECT_EQ(s["currency"]["fairystone"], 5);
+  const int stones = level2["rewardFairystone"].get<int>();
+  EXPECT_EQ(s["currency"]["fairystone"], stones);
 
   g.Do("advance 1.5");
   g.Do("tap maxDrillPanel/box/close");
@@ -54,12 +55,12 @@ TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRe
   g.Do("frames 1");
   s = g.State();
   EXPECT_GT(s["effects"]["gems"]["smallCoins"].get<int>(), 0) << "the gold's small coins fly to the top bar";
-  EXPECT_EQ(s["effects"]["gems"]["count"], 5) << "a gem for each fairystone";
+  EXPECT_EQ(s["effects"]["gems"]["count"], stones) << "a gem for each fairystone";
   g.Do("advance 2");
   s = g.State();
   EXPECT_EQ(p.Open(), "");
   EXPECT_EQ(BigInt::FromString(s["currency"]["gold"].get<std::string>()) - gold, credited) << "not credited a second time";
-  EXPECT_EQ(s["currency"]["fairystone"], 5);
+  EXPECT_EQ(s["currency"]["fairystone"], stones);
 }
 
 TEST(LvUpEffectUIControl, TheLevelUpPanelListsWhatTheLevelBrings) {
