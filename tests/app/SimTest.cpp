@@ -126,12 +126,12 @@ TEST(Sim, TheUpgradePlayerBuysOnlyStepsThatPayBackAndSpendsItsFairystone) {
     double payback;
     bool buys;
   } cases[] = {
-      {SimPolicy::upgrades, 36000, true},  // the first discount step repays its price in about four hours here
+      {SimPolicy::upgrades, 36000, true},  // the first discount step qualifies after half an hour, then the gold is saved
       {SimPolicy::upgrades, 1, false},     // nothing pays back within a second
       {SimPolicy::active, 36000, false},
   };
   for (const Case& c : cases) {
-    SimOptions o = Active(40);
+    SimOptions o = Active(55);
     o.policy = c.policy;
     o.payback = c.payback;
     SimRun run = Simulate(o);
