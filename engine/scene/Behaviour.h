@@ -12,11 +12,8 @@ class Behaviour : public Node {
 
   virtual void Awake() {}
   virtual void Start() {}
-  // The base versions note that the behaviour has none of its own, and the frame stops calling
-  // it (most behaviours have none, and a frame would otherwise visit them all twice). An
-  // override must not call them.
-  virtual void Update() { ownUpdate_ = false; }
-  virtual void LateUpdate() { ownLateUpdate_ = false; }
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
 
@@ -26,8 +23,6 @@ class Behaviour : public Node {
   friend class App;
   bool started_ = false;
   bool awoken_ = false;
-  bool ownUpdate_ = true;  // until the base Update has run
-  bool ownLateUpdate_ = true;
 };
 
 }  // namespace engine
