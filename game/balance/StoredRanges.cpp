@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -80,9 +81,25 @@ std::vector<StoredRanges::Range> StoredRanges::Table(const Limits& l) {
 }
 
 StoredRanges::Range StoredRanges::Of(std::string_view key, const Limits& limits) {
-  for (Range& r : Table(limits)) {
-    if (r.key == key) return r;
+  // Getters hold their value to its range on every read (the stage on every earning tick), so
+  // the table is built once per set of limits and looked up by key.
+  struct Cache {
+    bool built = false;
+    Limits limits;
+    std::vector<Range> table;
+    std::unordered_map<std::string_view, size_t> index;
+  };
+  thread_local Cache cache;
+  const bool same = cache.built && cache.limits.levels == limits.levels && cache.limits.stages == limits.stages &&
+                    cache.limits.now == limits.now && cache.limits.quests == limits.quests;
+  if (!same) {
+    cache.index.clear();
+    cache.table = Table(limits);
+    cache.limits = limits;
+    cache.built = true;
+    for (size_t i = 0; i < cache.table.size(); ++i) cache.index.emplace(cache.table[i].key, i);
   }
+  if (auto it = cache.index.find(key); it != cache.index.end()) return cache.table[it->second];
   assert(false && "a stored key without a range");
   return Range{std::string(key), Kind::Int, kIntMin, kIntMax};
 }
