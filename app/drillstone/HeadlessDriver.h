@@ -33,7 +33,10 @@
 // it steps at most ten minutes' frames at 60 a second, and plays at most ten minutes of game
 // time, as the game saves every ten seconds of it and each save waits for the disk. Paused or
 // closed, an advance only moves the clocks and may cover up to a game year.
-#include "Host.h"
+#include "DriverHost.h"
+#ifndef __EMSCRIPTEN__
+#include "Host.h"  // the headless host, for the callers that make one (a page has its own)
+#endif
 
 #include <filesystem>
 #include <iosfwd>
@@ -47,7 +50,7 @@ class HeadlessDriver {
   static constexpr long kMaxFrames = 600L * 60;
   static constexpr double kMaxFps = 1000;
 
-  explicit HeadlessDriver(HeadlessHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
+  explicit HeadlessDriver(DriverHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
   // Runs every command; returns the process exit code.
   int Run(std::istream& in);
   // The same for a script file; a folder or a file that cannot be read is an error (exit 1).
@@ -62,7 +65,7 @@ class HeadlessDriver {
   bool Point(const std::string& arg, engine::Vec2& out);
   static std::string Unseen(const engine::Node& node);
   bool ServerCommand(const std::vector<std::string>& words);
-  HeadlessHost& host_;
+  DriverHost& host_;
   std::ostream& out_;
   std::ostream& err_;
   int lineNo_ = 0;

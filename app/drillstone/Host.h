@@ -8,6 +8,7 @@
 // until its answer is in, so that it lands in the next frame whatever the machine's load; a
 // request to another server, or one the stand-in holds or delays, gets up to
 // Headless.networkWait seconds of wall time, once per request.
+#include "DriverHost.h"
 #include "LocalGameServer.h"
 
 #include "engine/core/Clock.h"
@@ -19,29 +20,29 @@
 
 class WebAccess;
 
-class HeadlessHost {
+class HeadlessHost final : public DriverHost {
  public:
   HeadlessHost();
-  ~HeadlessHost();
+  ~HeadlessHost() override;
 
   // Starts the game from its loading scene.
-  void Start();
+  void Start() override;
   // Sends the quit signal and ends the game.
-  void Stop();
+  void Stop() override;
   // Ends the game with no signal at all, as a process killed by the system ends: nothing more
   // is saved, and the next Start finds the files as the last save left them.
-  void Kill();
-  bool running() const { return app_ != nullptr; }
+  void Kill() override;
+  bool running() const override { return app_ != nullptr; }
   // One frame of `dt` seconds: the network wait, the clocks, the frame.
-  void Step(double dt);
+  void Step(double dt) override;
   // The stand-in server; null when Headless.localServer is off.
-  LocalGameServer* server() { return server_.get(); }
-  engine::App& app() { return *app_; }
-  engine::VirtualClock& clock() { return clock_; }
+  LocalGameServer* server() override { return server_.get(); }
+  engine::App& app() override { return *app_; }
+  engine::VirtualClock& clock() override { return clock_; }
   engine::VirtualDeviceClock& deviceClock() { return *device_; }
-  engine::SdlRenderer* renderer() { return renderer_.get(); }
+  engine::SdlRenderer* renderer() override { return renderer_.get(); }
   // The logical canvas the game lays out and draws on (720×1280 unless Engine.width/height say otherwise).
-  engine::Vec2 canvas() const { return canvas_; }
+  engine::Vec2 canvas() const override { return canvas_; }
 
  private:
   engine::VirtualClock clock_;

@@ -20,11 +20,18 @@ namespace {
   throw std::system_error(errno, std::generic_category(), what + " " + file.string());
 }
 
+std::function<void()>& FolderObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
 void FlushFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;  // some file systems cannot open folders; the rename itself is done
-  ::fsync(fd);
-  ::close(fd);
+  if (fd >= 0) {  // some file systems cannot open folders; the rename itself is done
+    ::fsync(fd);
+    ::close(fd);
+  }
+  if (FolderObserver()) FolderObserver()();
 }
 
 std::string UtcStamp() {
@@ -48,6 +55,8 @@ std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path
   }
   return std::nullopt;
 }
+
+void SetFolderChangeObserver(std::function<void()> observer) { FolderObserver() = std::move(observer); }
 
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, const std::function<void()>& beforeReplace) {
   std::filesystem::path tmp = file;

@@ -22,6 +22,10 @@ namespace engine {
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
                      const std::function<void()>& beforeReplace = {});
 
+// Called after every file this module writes, replaces or moves aside is on disk: the page
+// writes its file system through to the browser's storage there. None by default.
+void SetFolderChangeObserver(std::function<void()> observer);
+
 // The first "<name><infix><UTC time>[-n]" that does not exist yet (n from 2 up), or nothing
 // when every one is taken.
 std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path& name, std::string_view infix);

@@ -5,6 +5,9 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/QuitHelper.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -155,6 +158,10 @@ bool Platform::NetworkReachable() {
   auto now = std::chrono::steady_clock::now();
   if (networkCheckedAt_ && now - *networkCheckedAt_ < std::chrono::seconds(1)) return networkUp_;
   networkCheckedAt_ = now;
+#ifdef __EMSCRIPTEN__
+  // A page has no interfaces to list; the browser knows whether it is online.
+  return networkUp_ = EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#endif
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return networkUp_ = false;
   bool up = false;

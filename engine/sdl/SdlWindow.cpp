@@ -3,6 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/App.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -78,9 +82,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o) {
   }
   const std::vector<WindowRect> displays = UsableAreas();
   // A size asked for in the settings wins, centred; else the remembered window or the fit.
+#ifdef __EMSCRIPTEN__
+  // A page's window is its browser window: the canvas fills it (SDL follows its size since the
+  // window is resizable) and the renderer fits the game's shape inside.
+  const WindowRect place{0, 0, EM_ASM_INT({ return window.innerWidth; }), EM_ASM_INT({ return window.innerHeight; })};
+#else
   const WindowRect place = o.scale > 0 ? WindowRect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                                                     static_cast<int>(o.canvas.x * o.scale), static_cast<int>(o.canvas.y * o.scale)}
                                        : PlaceWindow(o.remembered, displays, o.canvas);
+#endif
   auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
   auto open = [&] {
     return SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -249,6 +259,14 @@ void SdlWindow::Handle(App& app, const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void SdlWindow::Step(App& app) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(app, e);
+  if (app.quitRequested() || app.paused()) return;
+  app.Frame();
+  app.Draw();
 }
 
 void SdlWindow::Run(App& app) {

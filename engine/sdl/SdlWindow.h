@@ -44,6 +44,8 @@ class SdlWindow {
   SDL_Window* sdl() const { return window_; }
   // Runs frames until the application has quit.
   void Run(App& app);
+  // One frame with no pacing: for a page, whose browser calls it at the display's rate.
+  void Step(App& app);
   // The window's place and size in screen coordinates, as last seen neither maximised,
   // minimised nor full screen: what the next start opens.
   const WindowRect& placement() const { return placement_; }

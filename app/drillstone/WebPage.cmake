@@ -1,0 +1,34 @@
+# The browser build's page, in build/web and nothing else there: index.html, drillstone.js,
+# drillstone.wasm and drillstone.data (the assets). The assets are made by the tools, which
+# must run on this machine: a native build of them sits beside this one (host/), configured
+# and built on the way.
+include(ExternalProject)
+set(DS_WEB_OUTPUT ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the page is written")
+set(host_dir ${PROJECT_BINARY_DIR}/host)
+ExternalProject_Add(host_assets
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${host_dir}
+  CMAKE_GENERATOR Ninja
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE= -DCMAKE_BUILD_TYPE=Release -DDS_BUILD_TESTS=OFF -DDS_BUILD_BENCH=OFF
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target game_assets
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON)
+
+add_executable(drillstone_web WebMain.cpp WebHost.cpp HeadlessDriver.cpp)
+target_include_directories(drillstone_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(drillstone_web PRIVATE game_scene engine_sdl)
+add_dependencies(drillstone_web host_assets)
+set_target_properties(drillstone_web PROPERTIES OUTPUT_NAME drillstone SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${DS_WEB_OUTPUT})
+set(page ${CMAKE_CURRENT_SOURCE_DIR}/web)
+target_link_options(drillstone_web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -lidbfs.js
+  "SHELL:--preload-file ${host_dir}/assets@/assets"
+  "SHELL:--pre-js ${page}/page.js"
+  # SDL's audio resumes the browser's audio context on the first touch or key.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_ds_begin','_ds_driver','_ds_ready']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']")
+set_property(TARGET drillstone_web APPEND PROPERTY LINK_DEPENDS ${page}/page.js)
+add_custom_command(TARGET drillstone_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page}/index.html ${DS_WEB_OUTPUT}/index.html)
