@@ -357,13 +357,7 @@ def buy_and_merge(page):
     page.drive("advance 2")  # the boxes open
     state = page.state()
     cells = state["board"]["cells"]
-    seen, pair = {}, None
-    for i, c in enumerate(cells):
-        if c.get("level") and not c.get("boxed") and not c.get("working"):
-            if c["level"] in seen:
-                pair = (seen[c["level"]], i)
-                break
-            seen[c["level"]] = i
+    pair = mergeable_pair(state)
     if len(drills(state)) != len(before) + 2 or pair is None:
         raise Failure(f"two drills bought beside {before}: the board holds {drills(state)}")
     level = cells[pair[0]]["level"]
@@ -377,6 +371,33 @@ def buy_and_merge(page):
                       f"cell {pair[1]} {cells[pair[1]]}")
     log(f"bought two drills and merged two of level {level}: the board holds {drills(state)}")
     return state
+
+
+def mergeable_pair(state):
+    seen = {}
+    for i, c in enumerate(state["board"]["cells"]):
+        if c.get("level") and not c.get("boxed") and not c.get("working") and not c.get("goldBox"):
+            if c["level"] in seen:
+                return seen[c["level"]], i
+            seen[c["level"]] = i
+    return None
+
+
+def play_to_level(page, level):
+    """Buys and merges, as a player would, until the player's level is reached (the offline
+    reward starts at level 3)."""
+    for _ in range(60):
+        state = page.state()
+        if state["level"]["level"] >= level:
+            return state
+        if uncover(page, state):
+            continue
+        pair = mergeable_pair(state)
+        if pair:
+            page.drive(f"drag board/cell{pair[0]} board/cell{pair[1]}", "advance 1")
+        else:
+            page.drive("tap bottombar/buy", "advance 1.5")
+    raise Failure(f"level {level} never reached: {page.state()['level']}, board {drills(page.state())}")
 
 
 def kept_part(state):
@@ -402,6 +423,8 @@ def play_game(browser, server, args, work):
     state = follow_tutorial(page)
     log(f"tutorial over: level {state['level']['level']}, drills {drills(state)}, gold {state['currency']['gold']}")
     state = buy_and_merge(page)
+    state = play_to_level(page, 3)
+    log(f"level {state['level']['level']}: the board holds {drills(state)}, {state['field']['inUse']} drills at work")
 
     kept = kept_part(state)
     page.reload()
