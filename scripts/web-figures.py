@@ -113,6 +113,7 @@ def main():
     ap.add_argument("--url")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--busy-seconds", type=float, default=10)
+    ap.add_argument("--replay-lines", type=int, default=0, help="replay only this many commands (0: all)")
     o = ap.parse_args()
 
     files = ["drillstone.wasm", "drillstone.js", "drillstone.data", "index.html"]
@@ -142,6 +143,8 @@ def main():
         wait(page, "typeof Module !== 'undefined' && Module.dsReady === true", 60)
         script = [l.strip() for l in open(os.path.join(ROOT, "bench", "scripts", "played-hour-10fps.txt"))
                   if l.strip() and not l.startswith("#")]
+        if o.replay_lines:
+            script = script[:o.replay_lines]
         t0 = time.time()
         errors = 0
         for i in range(0, len(script), 40):
@@ -149,7 +152,7 @@ def main():
             errors += page.eval(f"{chunk}.filter(c => Module.ccall('ds_driver','string',['string'],[c]).startsWith('error')).length")
         replay = time.time() - t0
         state = json.loads(page.eval("Module.ccall('ds_driver','string',['string'],['state'])"))
-        print(f"busy screen: an hour of play replayed in {replay:.0f} s ({errors} commands refused); level {state.get('level')}, "
+        print(f"busy screen: {len(script)} commands of the played hour replayed in {replay:.0f} s ({errors} commands refused); level {state.get('level')}, "
               f"{sum(1 for c in state.get('board', []) if c)} board entries")
         page.eval("Module.dsFrameMs = []")
         intervals = page.eval(f"""new Promise(done => {{

@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <fstream>
 #include <iterator>

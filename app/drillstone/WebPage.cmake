@@ -2,9 +2,17 @@
 # drillstone.wasm and drillstone.data (the assets). The assets are made by the tools, which
 # must run on this machine: a native build of them sits beside this one (host/), configured
 # and built on the way.
+# DS_WEB_ASSETS names a native build's asset folder to take instead (a quicker first build
+# where one exists: -DDS_WEB_ASSETS=build/release/assets).
 include(ExternalProject)
 set(DS_WEB_OUTPUT ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the page is written")
+set(DS_WEB_ASSETS "" CACHE PATH "A native build's asset folder to put in the page (empty: build one)")
 set(host_dir ${PROJECT_BINARY_DIR}/host)
+if(DS_WEB_ASSETS)
+  get_filename_component(asset_dir ${DS_WEB_ASSETS} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+  add_custom_target(host_assets)
+else()
+set(asset_dir ${host_dir}/assets)
 ExternalProject_Add(host_assets
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${host_dir}
@@ -14,6 +22,7 @@ ExternalProject_Add(host_assets
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
+endif()
 
 add_executable(drillstone_web WebMain.cpp WebHost.cpp HeadlessDriver.cpp)
 target_include_directories(drillstone_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -23,12 +32,18 @@ set_target_properties(drillstone_web PROPERTIES OUTPUT_NAME drillstone SUFFIX .j
 set(page ${CMAKE_CURRENT_SOURCE_DIR}/web)
 target_link_options(drillstone_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -lidbfs.js
-  "SHELL:--preload-file ${host_dir}/assets@/assets"
+  # The asset folder is also the native build's CMake folder for assets/: only the assets.
+  "SHELL:--preload-file ${asset_dir}/art@/assets/art"
+  "SHELL:--preload-file ${asset_dir}/fonts@/assets/fonts"
+  "SHELL:--preload-file ${asset_dir}/resources@/assets/resources"
+  "SHELL:--preload-file ${asset_dir}/sounds@/assets/sounds"
+  "SHELL:--preload-file ${asset_dir}/settings.json@/assets/settings.json"
   "SHELL:--pre-js ${page}/page.js"
-  # SDL's audio resumes the browser's audio context on the first touch or key.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  # SDL's audio resumes the browser's audio context on the first touch or key (in a response
+  # file: the names' "$" does not survive CMake's and the shell's quoting).
+  "@${page}/link.rsp"
   "-sEXPORTED_FUNCTIONS=['_main','_ds_begin','_ds_driver','_ds_ready']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']")
-set_property(TARGET drillstone_web APPEND PROPERTY LINK_DEPENDS ${page}/page.js)
+set_property(TARGET drillstone_web APPEND PROPERTY LINK_DEPENDS ${page}/page.js ${page}/link.rsp)
 add_custom_command(TARGET drillstone_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page}/index.html ${DS_WEB_OUTPUT}/index.html)
