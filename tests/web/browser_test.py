@@ -232,7 +232,10 @@ class Page:
             f.write(base64.b64decode(shot["data"]))
 
     def reload(self):
+        # A mark on the old document: ready is asked of the new one only.
+        self.evaluate("window.dsBeforeReload = true")
         self.call("Page.reload")
+        wait_for("the reload", lambda: self.evaluate("window.dsBeforeReload === undefined"), 60, 0.1)
         self.wait_ready()
 
     def close(self):
@@ -281,6 +284,7 @@ def play_stand_in(browser, server, args, work):
 
 SEED = 1
 FIRST_PLAY = "GameControl.FinishTutorial=false"
+FREE_PLAY = "GameControl.FinishTutorial=true"
 
 
 def game_url(server):
@@ -331,19 +335,19 @@ def drills(state):
 
 def wait_for_time_stamp(page):
     def answered():
-        s = page.state()
-        return s["timeStamp"]["ready"] == "Success" and not s["web"]["inFlight"]
-    wait_for("the server's time stamp in the page", answered, 30, 0.2)
+        s = page.state()  # the loading scene first, which has neither
+        return s.get("timeStamp", {}).get("ready") == "Success" and not s.get("web", {}).get("inFlight", True)
+    wait_for("the game scene and the server's time stamp in the page", answered, 60, 0.2)
 
 
-def desktop_screenshot(args, work, commands, path):
+def desktop_screenshot(args, work, commands, path, setting):
     """The desktop game's picture after the same commands from the same start."""
     script = os.path.join(work, "desktop.script")
     with open(script, "w") as f:
         f.write("\n".join(commands + [f"screenshot {path}", "quit"]) + "\n")
     env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "dummy"),
                SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
-    result = subprocess.run([args.game, "--headless", "--quiet", "--seed", str(SEED), "--set", FIRST_PLAY,
+    result = subprocess.run([args.game, "--headless", "--quiet", "--seed", str(SEED), "--set", setting,
                              "--data-dir", os.path.join(work, "desktop"), "--script", script],
                             capture_output=True, text=True, env=env, timeout=300)
     if result.returncode != 0:
@@ -407,18 +411,23 @@ def kept_part(state):
 
 
 def play_game(browser, server, args, work):
+    # The start of free play, held against the desktop's: a screen at rest (the tutorial's
+    # finger bobs, so its picture depends on the moment), in a save folder of its own.
+    shown = Page(browser, f"http://127.0.0.1:{server.port}/?seed={SEED}&set={FREE_PLAY}&data=screen")
+    wait_for_time_stamp(shown)
+    shown.drive("advance 3")
+    captured = os.path.join(work, "start-browser.png")
+    shown.capture(captured)
+    shown.close()
+    desktop = os.path.join(work, "start-desktop.png")
+    desktop_screenshot(args, work, ["advance 6"], desktop, FREE_PLAY)
+    compare(args.compare, captured, desktop, "the browser's start screen against the desktop's")
+
     page = Page(browser, game_url(server))
+    wait_for("the tutorial's finger", lambda: page.state().get("tutorial", {}).get("finger", {}).get("kind") == "tap",
+             60, 0.2)
     log(f"first frame {page.evaluate('Module.dsFirstFrameMs')} ms after navigation")
     wait_for_time_stamp(page)
-
-    # A new player's first screen, the finger on the buy button, held against the desktop's.
-    wait_for("the tutorial's finger", lambda: page.state()["tutorial"]["finger"]["kind"] == "tap", 30, 0.2)
-    page.drive("advance 3")
-    captured = os.path.join(work, "first-play-browser.png")
-    page.capture(captured)
-    desktop = os.path.join(work, "first-play-desktop.png")
-    desktop_screenshot(args, work, ["advance 6"], desktop)
-    compare(args.compare, captured, desktop, "the browser's first screen against the desktop's")
 
     state = follow_tutorial(page)
     log(f"tutorial over: level {state['level']['level']}, drills {drills(state)}, gold {state['currency']['gold']}")
