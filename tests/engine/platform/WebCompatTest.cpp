@@ -31,7 +31,7 @@ std::string Standard(F v) {
 template <class F>
 std::vector<F> Values() {
   using L = std::numeric_limits<F>;
-  std::vector<F> v = {0.0f, -0.0f, 1, -1, 0.1f, 0.5f, 2.5f, 10, 100, 123000, 1234567, 1e7f, 1e8f, 1e15f, 1e16f, 1e-4f, 1e-5f,
+  std::vector<F> v = {0.0f, -0.0f, 1, -1, 0.1f, 0.5f, 2.5f, 10, 100, 10000, 123000, 1234567, 1e7f, 1e8f, 1e15f, 1e16f, 1e-4f, 1e-5f,
                       0.00012f, 3.14159f, 16.7f, 1.0f / 3, 2.0f / 3, 60, 0.016666f, 1e20f, 9.999999e9f,
                       L::max(), L::min(), L::denorm_min(), L::lowest(), L::epsilon()};
   if constexpr (sizeof(F) == 8) {
