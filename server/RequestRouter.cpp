@@ -65,10 +65,14 @@ class HeadRecorder final : public httplib::Stream {
 // What the handlers of the request being served on this thread need to know.
 struct Call {
   std::optional<RequestParser::Refusal> framing;  // set when the head's framing is refused
+  // A path that may be a file: its Accept-Encoding, taken from the request so that cpp-httplib
+  // does not gzip the file's bytes (again) on its own.
+  std::optional<std::string> acceptEncoding;
 };
 thread_local Call* currentCall = nullptr;
 thread_local int lastStatus = 0;
 thread_local ServerMetrics::Path lastPath = ServerMetrics::Path::other;
+thread_local bool servedFile = false;  // the request was answered from the web root
 
 void AnswerRefusal(const RequestParser::Refusal& refusal, httplib::Response& res) {
   res.status = refusal.status;
@@ -79,8 +83,9 @@ void AnswerRefusal(const RequestParser::Refusal& refusal, httplib::Response& res
 }  // namespace
 
 RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keepAliveRequests,
-                             std::chrono::seconds keepAliveTimeout, ReportLimits limits)
-    : store_(store), clock_(clock) {
+                             std::chrono::seconds keepAliveTimeout, ReportLimits limits,
+                             std::shared_ptr<WebRoot> webRoot)
+    : store_(store), clock_(clock), webRoot_(std::move(webRoot)) {
   if (limits.perAddressPerMinute > 0) limiter_ = std::make_unique<RateLimiter>(limits.perAddressPerMinute);
   if (limits.perDay > 0) quota_ = std::make_unique<ReportQuota>(store_, limits.perDay);
   keepAliveHeader_ = "Keep-Alive: timeout=" + std::to_string(keepAliveTimeout.count()) +
@@ -115,7 +120,7 @@ RequestRouter::RequestRouter(ReportStore& store, const Clock& clock, size_t keep
   }));
   set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     lastStatus = res.status;
-    lastPath = ServerMetrics::PathOf(req.path);
+    lastPath = servedFile ? ServerMetrics::Path::webRoot : ServerMetrics::PathOf(req.path);
     if (spdlog::should_log(spdlog::level::debug)) {
       spdlog::debug("{0} {1} from {2} -> {3}", LogText(req.method), LogText(req.path), req.remote_addr, res.status);
     }
@@ -130,6 +135,7 @@ bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& c
 bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& connectionClosed, bool& unreadInput) {
   const auto start = std::chrono::steady_clock::now();
   lastStatus = 0;
+  servedFile = false;
   HeadRecorder recorder(stream);
   Call call;
   currentCall = &call;
@@ -139,6 +145,10 @@ bool RequestRouter::Serve(httplib::Stream& stream, bool closeConnection, bool& c
     // Without either header a request has no body; cpp-httplib would read one to the end of
     // the connection.
     if (!call.framing && !declaresBody) req.headers.emplace("Content-Length", "0");
+    if (webRoot_ && ServerMetrics::PathOf(req.path) == ServerMetrics::Path::other) {
+      call.acceptEncoding = req.get_header_value("Accept-Encoding");
+      req.headers.erase("Accept-Encoding");
+    }
   });
   currentCall = nullptr;
   if (lastStatus != 0) metrics_.Answered(lastPath, lastStatus, std::chrono::steady_clock::now() - start);
@@ -212,7 +222,12 @@ void RequestRouter::Answer(const httplib::Request& req, httplib::Response& res) 
   try {
     auto parsed = RequestParser::Parse(req.method, req.path, req.get_header_value("Content-Type"), req.body);
     if (auto* refusal = std::get_if<RequestParser::Refusal>(&parsed)) {
-      AnswerRefusal(*refusal, res);
+      // The endpoints come first; every other path may be a file.
+      if (refusal->status == 404 && webRoot_) {
+        AnswerFile(req, res);
+      } else {
+        AnswerRefusal(*refusal, res);
+      }
     } else if (std::holds_alternative<RequestParser::TimestampAsk>(parsed)) {
       res.set_content(std::to_string(clock_.UnixSeconds()), kText);
     } else if (std::holds_alternative<RequestParser::MetricsAsk>(parsed)) {
@@ -297,6 +312,24 @@ void RequestRouter::AnswerReport(Report report, const std::string& address, http
     spdlog::debug("report {0} was already stored", report.reportId);
   }
   res.set_content("ok", kText);
+}
+
+void RequestRouter::AnswerFile(const httplib::Request& req, httplib::Response& res) {
+  servedFile = true;
+  const std::string acceptEncoding = currentCall && currentCall->acceptEncoding ? *currentCall->acceptEncoding : "";
+  const std::string ifNoneMatch = req.get_header_value("If-None-Match");
+  const std::string ifModifiedSince = req.get_header_value("If-Modified-Since");
+  WebRoot::Reply reply = webRoot_->Answer({req.method, req.path, acceptEncoding, ifNoneMatch, ifModifiedSince});
+  res.status = reply.status;
+  for (auto& [name, value] : reply.headers) res.set_header(name, value);
+  if (reply.status == 304) return;
+  if (reply.status != 200) {
+    res.set_content(reply.refusal, kText);
+    return;
+  }
+  // cpp-httplib answers HEAD and byte ranges from the body. (Its content providers write
+  // nothing here: they stop when the server is not listening itself.)
+  res.set_content(*reply.body, reply.contentType);
 }
 
 bool RequestRouter::CheckStore() {

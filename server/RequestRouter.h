@@ -8,6 +8,7 @@
 #include "server/ReportStore.h"
 #include "server/ServerMetrics.h"
 #include "server/StoreMonitor.h"
+#include "server/WebRoot.h"
 
 #include <httplib.h>
 
@@ -38,8 +39,10 @@ class RequestRouter : private httplib::Server {
 
   // keepAliveRequests and keepAliveTimeout only go into the Keep-Alive header; the caller
   // enforces them.
+  // webRoot: files served for every path that is not an endpoint (none: such paths get 404).
   RequestRouter(ReportStore& store, const Clock& clock, size_t keepAliveRequests,
-                std::chrono::seconds keepAliveTimeout, ReportLimits limits = {});
+                std::chrono::seconds keepAliveTimeout, ReportLimits limits = {},
+                std::shared_ptr<WebRoot> webRoot = nullptr);
 
   // Reads one request from stream and writes its answer. closeConnection asks for
   // "Connection: close"; connectionClosed says the connection must end (the client asked, or
@@ -64,6 +67,7 @@ class RequestRouter : private httplib::Server {
  private:
   void Answer(const httplib::Request& req, httplib::Response& res);
   void AnswerReport(Report report, const std::string& address, httplib::Response& res);
+  void AnswerFile(const httplib::Request& req, httplib::Response& res);
 
   ReportStore& store_;
   std::string keepAliveHeader_;  // as cpp-httplib writes it
@@ -72,6 +76,7 @@ class RequestRouter : private httplib::Server {
   const Clock& clock_;
   std::unique_ptr<RateLimiter> limiter_;
   std::unique_ptr<ReportQuota> quota_;
+  std::shared_ptr<WebRoot> webRoot_;
   std::atomic<uint64_t> stored_{0}, repeated_{0}, storeFailures_{0};
   std::atomic<uint64_t> rateLimited_{0}, overDailyLimit_{0};
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kPathNames[] = {"/timestamp", "/banDoubt", "/health", "/metrics", "other"};
+constexpr const char* kPathNames[] = {"/timestamp", "/banDoubt", "/health", "/metrics", "web_root", "other"};
 constexpr const char* kRefusalNames[] = {"server_busy", "connections_per_address", "report_rate",
                                          "daily_report_limit", "invalid_request"};
 

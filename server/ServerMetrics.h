@@ -15,7 +15,7 @@ class StoreMonitor;
 
 class ServerMetrics {
  public:
-  enum class Path { timestamp, banDoubt, health, metrics, other };
+  enum class Path { timestamp, banDoubt, health, metrics, webRoot, other };
   enum class Refusal { serverBusy, connectionsPerAddress, reportRate, dailyReportLimit, invalidRequest };
   enum class ReportOutcome { stored, repeated };
 
@@ -37,8 +37,8 @@ class ServerMetrics {
   // The whole text of a scrape.
   std::string Render(const StoreMonitor& store) const;
 
-  static constexpr size_t kPaths = 5;
-  static constexpr std::array<int, 10> kStatuses = {200, 400, 404, 405, 413, 414, 415, 429, 500, 503};
+  static constexpr size_t kPaths = 6;
+  static constexpr std::array<int, 13> kStatuses = {200, 304, 400, 403, 404, 405, 413, 414, 415, 416, 429, 500, 503};
   static constexpr size_t kStatusSlots = kStatuses.size() + 1;  // and "other"
   // Upper bounds of the latency buckets, in seconds (and +Inf).
   static constexpr std::array<double, 15> kBuckets = {0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,

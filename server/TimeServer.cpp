@@ -53,7 +53,8 @@ TimeServer::TimeServer(ReportStore& store, const Clock& clock, Options options)
     : store_(store), clock_(clock), options_(std::move(options)) {
   router_ = std::make_unique<RequestRouter>(
       store_, clock_, options_.keepAliveRequests,
-      std::chrono::duration_cast<std::chrono::seconds>(options_.keepAliveTimeout), options_.reportLimits);
+      std::chrono::duration_cast<std::chrono::seconds>(options_.keepAliveTimeout), options_.reportLimits,
+      options_.webRoot);
 }
 
 TimeServer::~TimeServer() { Stop(); }
@@ -104,6 +105,7 @@ void TimeServer::Start() {
   started_ = true;
   acceptThread_ = std::thread([this] { AcceptLoop(); });
   spdlog::info("serving on {0} port {1}; reports go to {2}", options_.address, port_, store_.Describe());
+  if (options_.webRoot) spdlog::info("serving the files of {0}", options_.webRoot->root().string());
   // A store that does not work yet is said once here; time stamps are served all the same.
   router_->CheckStore();
 }

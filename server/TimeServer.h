@@ -36,6 +36,8 @@ struct TimeServerOptions {
   // limits to the balancer there.
   size_t maxConnectionsPerAddress = 0;  // one more is answered 429 at once
   ReportLimits reportLimits;
+  // Files served beside the endpoints (drillstone-server --web-root); none by default.
+  std::shared_ptr<WebRoot> webRoot;
 };
 
 class TimeServer {

@@ -1,8 +1,10 @@
 #include "app/drillstone-server/ServerCommandLine.h"
 
 #include "server/PostgresReportStore.h"
+#include "server/MovableClock.h"
 #include "server/ReportStore.h"
 #include "server/TimeServer.h"
+#include "server/WebRoot.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -51,6 +53,11 @@ const char* ServerCommandLine::Usage() {
          "  --max-reports-per-day N\n"
          "                        reports stored a day, UTC (default 100000; 0: no limit); the\n"
          "                        stored ones are kept, newer ones get 503 until the next day\n"
+         "  --web-root DIR        also serve the files under DIR (the browser build) on the\n"
+         "                        same origin; / is DIR/index.html\n"
+         "  --clock-offset SECONDS\n"
+         "                        for tests: time stamps run this far ahead of the system\n"
+         "                        clock (negative: behind); default 0\n"
          "  --log-level LEVEL     trace, debug, info (default), warn, error or off\n"
          "Stops cleanly on SIGTERM and SIGINT.\n";
 }
@@ -70,7 +77,7 @@ std::optional<ServerCommandLine::Settings> ServerCommandLine::Parse(const std::v
     }
     static const char* kWithValue[] = {"--address", "--port", "--data-dir", "--db", "--log-level", "--max-connections",
                                        "--max-connections-per-address", "--reports-per-minute",
-                                       "--max-reports-per-day"};
+                                       "--max-reports-per-day", "--web-root", "--clock-offset"};
     bool known = false;
     for (const char* name : kWithValue) known = known || a == name;
     if (!known) return fail("unknown option " + a);
@@ -98,6 +105,14 @@ std::optional<ServerCommandLine::Settings> ServerCommandLine::Parse(const std::v
     } else if (a == "--max-reports-per-day") {
       if (!Number<int64_t>(v, 0, int64_t{1} << 40, s.maxReportsPerDay)) {
         return fail("--max-reports-per-day takes a number from 0 to 1099511627776");
+      }
+    } else if (a == "--web-root") {
+      if (v.empty()) return fail("--web-root needs a value");
+      s.webRoot = v;
+    } else if (a == "--clock-offset") {
+      // Up to a hundred years either way.
+      if (!Number<int64_t>(v, -3155760000, 3155760000, s.clockOffsetSeconds)) {
+        return fail("--clock-offset takes whole seconds from -3155760000 to 3155760000");
       }
     } else {
       static const char* kLevels[] = {"trace", "debug", "info", "warn", "error", "off"};
@@ -132,13 +147,26 @@ int ServerCommandLine::Run(const Settings& settings, std::ostream& out, std::ost
     return 1;
   }
   TimeServer::Options options;
+  if (!settings.webRoot.empty()) {
+    try {
+      options.webRoot = std::make_shared<WebRoot>(settings.webRoot);
+    } catch (const std::exception& e) {
+      err << "drillstone-server: --web-root: " << e.what() << "\n";
+      return 1;
+    }
+  }
   options.address = settings.address;
   options.port = settings.port;
   options.maxConnections = settings.maxConnections;
   options.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;
   options.reportLimits.perAddressPerMinute = settings.reportsPerMinute;
   options.reportLimits.perDay = settings.maxReportsPerDay;
-  TimeServer server(*store, SystemClock::Instance(), options);
+  MovableClock clock;
+  if (settings.clockOffsetSeconds != 0) {
+    clock.Advance(std::chrono::seconds(settings.clockOffsetSeconds));
+    spdlog::warn("time stamps run {0} s off the system clock (--clock-offset), as for a test", settings.clockOffsetSeconds);
+  }
+  TimeServer server(*store, clock, options);
   try {
     server.Start();
   } catch (const std::exception& e) {

@@ -22,6 +22,9 @@ class ServerCommandLine {
     size_t maxConnectionsPerAddress = 64;
     size_t reportsPerMinute = 30;  // per client address
     int64_t maxReportsPerDay = 100000;
+    std::filesystem::path webRoot;  // empty: no files, only the endpoints
+    // For tests: the time handed out runs this far ahead of the system clock (or behind).
+    int64_t clockOffsetSeconds = 0;
     bool help = false;
   };
 

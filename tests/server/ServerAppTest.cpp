@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +45,12 @@ TEST(ServerCommandLine, ReadsItsOptionsAndNamesWhatIsWrong) {
   EXPECT_EQ(s->db, "postgresql://u@h/db");
   EXPECT_EQ(s->logLevel, "debug");
   EXPECT_EQ(s->maxConnections, 64u);
+  EXPECT_TRUE(defaults->webRoot.empty());
+  EXPECT_EQ(defaults->clockOffsetSeconds, 0);
+  auto web = ServerCommandLine::Parse({"--web-root", "build/web", "--clock-offset", "-3600"}, &why);
+  ASSERT_TRUE(web) << why;
+  EXPECT_EQ(web->webRoot, "build/web");
+  EXPECT_EQ(web->clockOffsetSeconds, -3600);
 
   struct Case {
     std::vector<std::string> args;
@@ -61,6 +69,9 @@ TEST(ServerCommandLine, ReadsItsOptionsAndNamesWhatIsWrong) {
       {{"--max-reports-per-day", "1e6"}, "--max-reports-per-day takes a number"},
       {{"--verbose"}, "unknown option --verbose"},
       {{"serve"}, "unknown option serve"},
+      {{"--web-root", ""}, "--web-root needs a value"},
+      {{"--clock-offset", "1.5"}, "--clock-offset takes whole seconds"},
+      {{"--clock-offset", "99999999999"}, "--clock-offset takes whole seconds"},
   };
   for (const auto& c : bad) {
     EXPECT_FALSE(ServerCommandLine::Parse(c.args, &why)) << c.why;
@@ -177,6 +188,8 @@ TEST(ServerApp, SaysWhyItCannotStart) {
       {{"--port", "0", "--db", "postgresql://postgres:s3cretpw@127.0.0.1:1/x?no_such_option=2"}, 1,
        "cannot open the report store"},
       {{"--port", "0", "--log-level", "chatty"}, 2, "--log-level takes"},
+      {{"--port", "0", "--data-dir", (folder.path() / "c").string(), "--web-root", (folder.path() / "none").string()},
+       1, "--web-root: web root"},
   };
   for (const auto& c : cases) {
     ServerProcess server(c.args);
@@ -213,6 +226,45 @@ TEST(ServerApp, StartsWithoutItsDatabaseServesTimeStampsAndSaysOnceThatReportsWa
     ++outages;
   }
   EXPECT_EQ(outages, 1u) << "the outage is logged once, not per request:\n" << errors;
+}
+
+// The browser build is played from the server that hands out its time stamps; a test lets a
+// game hour pass on that server by starting it again an hour ahead.
+TEST(ServerApp, ServesTheWebRootBesideItsEndpointsAndRunsItsClockOffsetForTests) {
+  servertest::TempFolder folder;
+  const auto web = folder.path() / "web";
+  std::filesystem::create_directories(web);
+  {
+    std::ofstream(web / "index.html") << "<!doctype html><title>Drillstone</title>";
+  }
+  auto stamp = [](int port) {
+    auto answer = servertest::Post(port, "/timestamp", {{"timestamp", "timestamp"}});
+    EXPECT_EQ(answer.status, 200);
+    return answer.status == 200 ? std::stoll(answer.body) : 0;
+  };
+  const std::vector<std::string> args = {"--port", "0", "--data-dir", (folder.path() / "data").string(),
+                                         "--log-level", "warn", "--web-root", web.string()};
+  int64_t plain = 0;
+  {
+    ServerProcess server(args);
+    const int port = server.Port();
+    ASSERT_GT(port, 0) << server.Errors();
+    auto page = servertest::Get(port, "/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.body, "<!doctype html><title>Drillstone</title>");
+    plain = stamp(port);
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+  }
+  auto later = args;
+  later.insert(later.end(), {"--clock-offset", "3600"});
+  ServerProcess server(later);
+  const int port = server.Port();
+  ASSERT_GT(port, 0) << server.Errors();
+  const int64_t ahead = stamp(port);
+  EXPECT_GE(ahead - plain, 3600);
+  EXPECT_LE(ahead - plain, 3630);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  EXPECT_NE(server.Errors().find("--clock-offset"), std::string::npos) << "the offset is said in the log";
 }
 
 }  // namespace
