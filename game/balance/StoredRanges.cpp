@@ -80,7 +80,14 @@ std::vector<StoredRanges::Range> StoredRanges::Table(const Limits& l) {
 }
 
 StoredRanges::Range StoredRanges::Of(std::string_view key, const Limits& limits) {
-  for (Range& r : Table(limits)) {
+  // The table depends on nothing but the limits (every other bound is a constant).
+  static Limits keptLimits;
+  static std::vector<Range> kept = Table(keptLimits);
+  if (!(limits == keptLimits)) {
+    kept = Table(limits);
+    keptLimits = limits;
+  }
+  for (const Range& r : kept) {
     if (r.key == key) return r;
   }
   assert(false && "a stored key without a range");
