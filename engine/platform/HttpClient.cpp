@@ -102,6 +102,8 @@ HttpClient::Id HttpClient::Start(HttpRequest request) {
     tr.easy = nullptr;
     tr.done = true;
     tr.response.error = "the request could not be started";
+  } else {
+    ++inFlight_;
   }
   return tr.id;
 }
@@ -123,6 +125,7 @@ void HttpClient::Finish(Transfer& t, int code) {
   curl_easy_cleanup(t.easy);
   t.easy = nullptr;
   t.done = true;
+  --inFlight_;
   if (t.dropped) {
     ++droppedAnswers_;
     log::Info("a late answer from {0} was dropped ({1})", t.url, r.ok ? "ok" : r.error);
@@ -130,7 +133,9 @@ void HttpClient::Finish(Transfer& t, int code) {
 }
 
 void HttpClient::Poll() {
-  if (!multi_) return;
+  // Nothing in flight: nothing can arrive or time out (a transfer that could not start ended
+  // at once), and asking libcurl would cost every idle frame.
+  if (!multi_ || inFlight_ == 0) return;
   auto* multi = static_cast<CURLM*>(multi_);
   int running = 0;
   curl_multi_perform(multi, &running);

@@ -40,7 +40,8 @@ class HttpClient {
 
   // Starts the transfer. One that cannot start ends at once with an error.
   Id Start(HttpRequest request);
-  // Moves every transfer on as far as it can go now; never waits.
+  // Moves every transfer on as far as it can go now; never waits. With none in flight it does
+  // nothing at all, so a frame loop may call it every frame.
   void Poll();
   // Waits up to `seconds` of wall time for network activity, then polls. For hosts that run
   // frames on a virtual clock; the frame loop itself only polls.
@@ -69,6 +70,7 @@ class HttpClient {
   void* multi_ = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers_;
   Id lastId_ = 0;
+  size_t inFlight_ = 0;  // transfers handed to libcurl and not yet finished
   size_t droppedAnswers_ = 0;
 };
 

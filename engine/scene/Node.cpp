@@ -22,6 +22,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
   assert(raw->parent_ == nullptr && "a node that has a parent moves with SetParent");
   raw->parent_ = this;
   children_.push_back(std::move(child));
+  ForgetTargets();
   raw->UpdateActiveInHierarchy(activeInHierarchy_);
   return raw;
 }
@@ -32,7 +33,27 @@ std::unique_ptr<Node> Node::RemoveChild(Node* child) {
   std::unique_ptr<Node> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  ForgetTargets();
   return owned;
+}
+
+void Node::ForgetTargets() {
+  // An ancestor that does not know has ancestors that do not know either: stop there.
+  for (Node* n = this; n && n->targetsKnown_; n = n->parent_) n->targetsKnown_ = false;
+}
+
+bool Node::CountTargets() const {
+  bool any = raycastTarget;
+  targetChildren_.clear();
+  // Every child is asked, so that each one knows afterwards (a knowing node's children know).
+  for (const auto& c : children_) {
+    if (!c->HoldsRaycastTarget()) continue;
+    any = true;
+    if (c->active_) targetChildren_.push_back(c.get());
+  }
+  targetsBelow_ = any;
+  targetsKnown_ = true;
+  return any;
 }
 
 void Node::SetParent(Node* newParent, bool keepWorldPosition) {
@@ -64,6 +85,7 @@ void Node::SetSiblingIndex(int index) {
   auto owned = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(owned));
+  parent_->ForgetTargets();  // the hit walk's list keeps the children's order
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -182,6 +204,8 @@ Rect Node::WorldRect() const {
 void Node::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  // The parent lists its active children that hold a target; one without any changes nothing.
+  if (parent_ && (!targetsKnown_ || targetsBelow_)) parent_->ForgetTargets();
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

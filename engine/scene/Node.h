@@ -27,6 +27,24 @@ struct DrawContext {
   }
 };
 
+class Node;
+
+// Whether a node catches the pointer: reads and writes as a bool. A write that changes it tells
+// the node, which tells its ancestors: each keeps whether its subtree holds a node that catches
+// the pointer, so that the hit walk passes over one that holds none.
+class RaycastTargetFlag {
+ public:
+  explicit RaycastTargetFlag(Node* owner) : owner_(owner) {}
+  RaycastTargetFlag(const RaycastTargetFlag&) = delete;
+  RaycastTargetFlag& operator=(bool on);
+  RaycastTargetFlag& operator=(const RaycastTargetFlag& other) { return *this = static_cast<bool>(other); }
+  operator bool() const { return on_; }
+
+ private:
+  Node* owner_;
+  bool on_ = false;
+};
+
 class Node {
  public:
   static constexpr int kInheritLayer = -1;
@@ -98,14 +116,25 @@ class Node {
   virtual void Draw(Renderer& renderer, const DrawContext& ctx) {}
 
   // ---- pointer
-  bool raycastTarget = false;  // this node can catch the pointer
+  RaycastTargetFlag raycastTarget{this};  // this node can catch the pointer
   bool blocksRaycasts = true;  // false: nothing in this subtree catches the pointer
   bool isInterface = true;     // counts as an interface element for "pointer over interface"
   // A raycaster: while it is off, the interface elements of this subtree catch no pointer
   // (world objects still do). A raycaster further down speaks for its own subtree.
   bool raycaster = false;
   bool raycasterOn = true;
-  virtual bool HitTest(Vec2 canvasPoint) const { return WorldRect().Contains(canvasPoint); }
+  // A node catches the pointer inside its world rectangle. The hit walk (SceneWalk) tests the
+  // same rectangle from the transforms it carries down the tree, without asking the node.
+  bool HitTest(Vec2 canvasPoint) const { return WorldRect().Contains(canvasPoint); }
+  // This node or one below it is a raycast target, shown or not. Kept, and worked out again
+  // only after a change below (a target flag, a child added, removed or shown).
+  bool HoldsRaycastTarget() const { return targetsKnown_ ? targetsBelow_ : CountTargets(); }
+  // The active children that hold a raycast target, in tree order: all the hit walk needs to
+  // look at below this node. Kept with HoldsRaycastTarget.
+  const std::vector<Node*>& TargetChildren() const {
+    if (!targetsKnown_) CountTargets();
+    return targetChildren_;
+  }
   // Handlers return true when they took the event; otherwise it goes on to the parent.
   virtual bool OnPointerDown(PointerEvent&) { return false; }
   virtual bool OnPointerUp(PointerEvent&) { return false; }
@@ -133,7 +162,11 @@ class Node {
 
  private:
   friend class App;
+  friend class RaycastTargetFlag;
   void UpdateActiveInHierarchy(bool parentActive);
+  // The kept answer of HoldsRaycastTarget is stale here and in every ancestor.
+  void ForgetTargets();
+  bool CountTargets() const;
   void World(Vec2& position, Vec2& scale, float& rotation) const;
 
   std::string name_;
@@ -142,6 +175,19 @@ class Node {
   bool active_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  // Whether targetsBelow_ and targetChildren_ are up to date; a node that knows has children
+  // that all know.
+  mutable bool targetsKnown_ = false;
+  mutable bool targetsBelow_ = false;
+  mutable std::vector<Node*> targetChildren_;
 };
+
+inline RaycastTargetFlag& RaycastTargetFlag::operator=(bool on) {
+  if (on != on_) {
+    on_ = on;
+    owner_->ForgetTargets();
+  }
+  return *this;
+}
 
 }  // namespace engine

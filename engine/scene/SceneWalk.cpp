@@ -40,49 +40,76 @@ void Collect(Node* n, const DrawContext& parent, int layer, int order, const Rec
 // The topmost node under a point, found in one walk of the tree without building the draw
 // list. Drawn order is (layer, order) and then tree order, so a later node of the walk wins a
 // tie: the node kept is the one a back-to-front scan of the sorted list would find first.
+//
+// The walk is the cost of every pointer event, so it looks at as little as it can without
+// changing the answer: each node's world transform comes from its parent's (worked out once,
+// as drawing does, never again from the root), only the shown children that hold a raycast
+// target are looked at (each node keeps the list of those), and below a node that clips its
+// children the walk goes on only when the point lies inside the clip (nothing outside it can
+// be hit).
 struct Hit {
   Vec2 point;
   Node* node = nullptr;
   int layer = 0, order = 0;
 };
 
-// Looks at a node the walk has reached: true when the walk goes on into its children, with
-// their parent's world transform in `ctx`.
-bool Visit(Node* n, const DrawContext& parent, int& layer, int& order, bool& interfaceOn, const Rect* clip, Hit& hit, DrawContext& ctx) {
-  // A hidden node, a subtree that lets the pointer through and a closed panel hide everything
-  // below them, so the walk stops there.
-  if (!n->activeSelf() || !n->blocksRaycasts) return false;
-  Vec2 scale = Vec2::Scale(parent.scale, n->localScale);
-  if (scale.x == 0 || scale.y == 0) return false;
-  if (n->sortingLayer != Node::kInheritLayer) {
-    layer = n->sortingLayer;
-    order = n->sortingOrder;
-  }
-  if (n->raycaster) interfaceOn = n->raycasterOn;
-  bool candidate = n->raycastTarget && (interfaceOn || !n->isInterface) && (!hit.node || layer > hit.layer || (layer == hit.layer && order >= hit.order));
-  if (candidate && (!clip || clip->Contains(hit.point)) && n->HitTest(hit.point)) {
-    hit.node = n;
-    hit.layer = layer;
-    hit.order = order;
-  }
-  if (n->children().empty()) return false;
-  ctx = Transform(n, parent);
-  return true;
+// The walk's state below a node: its world transform, draw order, raycaster and clip.
+struct Below {
+  DrawContext ctx;
+  int layer = 0, order = 0;
+  bool interfaceOn = true;
+  const Rect* clip = nullptr;
+};
+
+// The canvas rectangle a node covers with world position `p` and world scale `s`: what
+// Node::WorldRect works out from the root.
+inline bool Covers(const Node* n, Vec2 p, Vec2 s, Vec2 point) {
+  float w = std::abs(n->size.x * s.x), h = std::abs(n->size.y * s.y);
+  return Rect{p.x - w * 0.5f, p.y - h * 0.5f, w, h}.Contains(point);
 }
 
-void Walk(Node* n, const DrawContext& ctx, int layer, int order, bool interfaceOn, const Rect* clip, Hit& hit) {
+void Walk(const Node* n, const Below& here, Hit& hit) {
+  // Below a clipping node only what lies inside the clip can be hit.
   Rect childClip;
-  const Rect* cc = clip;
+  const Rect* clip = here.clip;
   if (n->clipChildren) {
-    Rect own = ctx.Bounds(n->size);
+    Rect own = here.ctx.Bounds(n->size);
     childClip = clip ? Rect::Intersect(*clip, own) : own;
-    cc = &childClip;
+    if (!childClip.Contains(hit.point)) return;
+    clip = &childClip;
   }
-  DrawContext child;
-  for (const auto& c : n->children()) {
-    int l = layer, o = order;
-    bool on = interfaceOn;
-    if (Visit(c.get(), ctx, l, o, on, cc, hit, child)) Walk(c.get(), child, l, o, on, cc, hit);
+  // Only the shown children that hold a target can change the answer.
+  for (Node* c : n->TargetChildren()) {
+    // A subtree that lets the pointer through hides everything below it.
+    if (!c->blocksRaycasts) continue;
+    const bool leaf = c->TargetChildren().empty();  // nothing below it to look at
+    Vec2 scale = Vec2::Scale(here.ctx.scale, c->localScale);
+    if (scale.x == 0 || scale.y == 0) continue;  // a closed panel
+    int layer = here.layer, order = here.order;
+    if (c->sortingLayer != Node::kInheritLayer) {
+      layer = c->sortingLayer;
+      order = c->sortingOrder;
+    }
+    bool interfaceOn = c->raycaster ? c->raycasterOn : here.interfaceOn;
+    // As Transform works it out, so that what is hit is exactly what is drawn.
+    Vec2 position = here.ctx.position + Rotate(Vec2::Scale(c->localPosition, here.ctx.scale), here.ctx.rotation);
+    if (c->raycastTarget && (interfaceOn || !c->isInterface) &&
+        (!hit.node || layer > hit.layer || (layer == hit.layer && order >= hit.order)) && (!clip || clip->Contains(hit.point)) &&
+        Covers(c, position, scale, hit.point)) {
+      hit.node = c;
+      hit.layer = layer;
+      hit.order = order;
+    }
+    if (leaf) continue;
+    Below below;
+    below.ctx.position = position;
+    below.ctx.scale = scale;
+    below.ctx.rotation = here.ctx.rotation + c->localRotation;
+    below.layer = layer;
+    below.order = order;
+    below.interfaceOn = interfaceOn;
+    below.clip = clip;
+    Walk(c, below, hit);
   }
 }
 
@@ -102,14 +129,26 @@ std::vector<DrawItem> BuildDrawList(Node* root) {
 }
 
 Node* FindHit(Node* root, Vec2 p) {
-  if (!root) return nullptr;
-  DrawContext base, ctx;
-  base.scale = {1, 1};
+  if (!root || !root->activeSelf() || !root->blocksRaycasts) return nullptr;
+  if (root->localScale.x == 0 || root->localScale.y == 0) return nullptr;
   Hit hit;
   hit.point = p;
-  int layer = 0, order = 0;
-  bool interfaceOn = true;
-  if (Visit(root, base, layer, order, interfaceOn, nullptr, hit, ctx)) Walk(root, ctx, layer, order, interfaceOn, nullptr, hit);
+  // The root is a child of the canvas: its world transform is its local one.
+  Below top;
+  top.ctx.position = root->localPosition;
+  top.ctx.scale = root->localScale;
+  top.ctx.rotation = root->localRotation;
+  if (root->sortingLayer != Node::kInheritLayer) {
+    top.layer = root->sortingLayer;
+    top.order = root->sortingOrder;
+  }
+  if (root->raycaster) top.interfaceOn = root->raycasterOn;
+  if (root->raycastTarget && (top.interfaceOn || !root->isInterface) && Covers(root, top.ctx.position, top.ctx.scale, p)) {
+    hit.node = root;
+    hit.layer = top.layer;
+    hit.order = top.order;
+  }
+  Walk(root, top, hit);
   return hit.node;
 }
 

@@ -90,8 +90,7 @@ StoredRanges::Range StoredRanges::Of(std::string_view key, const Limits& limits)
     std::unordered_map<std::string_view, size_t> index;
   };
   thread_local Cache cache;
-  const bool same = cache.built && cache.limits.levels == limits.levels && cache.limits.stages == limits.stages &&
-                    cache.limits.now == limits.now && cache.limits.quests == limits.quests;
+  const bool same = cache.built && cache.limits == limits;
   if (!same) {
     cache.index.clear();
     cache.table = Table(limits);

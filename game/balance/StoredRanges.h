@@ -20,6 +20,7 @@ class StoredRanges {
     int stages = 0;   // rows of the stage table
     int32_t now = 0;  // the game clock (a stamp after it is repaired)
     std::vector<std::pair<int, int>> quests = {};  // each quest's num and needed count
+    bool operator==(const Limits&) const = default;
   };
   // The loaded tables' limits, with the clock given (and the quests, when asked for).
   static Limits Loaded(int32_t now, bool quests = false);
@@ -35,7 +36,8 @@ class StoredRanges {
   };
 
   static std::vector<Range> Table(const Limits& limits);
-  // The range of one key of the table (a key that is not listed is a programming fault).
+  // The range of one key of the table (a key that is not listed is a programming fault). The
+  // table of the last limits asked for is kept: a drill's tick asks for one key twice.
   static Range Of(std::string_view key, const Limits& limits);
 
   // Holds a holder to its key's range, with the warning of stored_range.

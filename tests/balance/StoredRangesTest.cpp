@@ -33,4 +33,19 @@ TEST(StoredRanges, AKeysRangeFollowsTheLimitsOfEachCall) {
   }
 }
 
+// The kept table answers every key exactly as a freshly built one does.
+TEST(StoredRanges, OfAnswersWhatTheTableSays) {
+  using L = StoredRanges::Limits;
+  for (const L& limits : {L{}, L{.levels = 40, .stages = 12, .now = 1'700'000'000, .quests = {{1, 5}, {2, 10}}}}) {
+    for (const StoredRanges::Range& r : StoredRanges::Table(limits)) {
+      const StoredRanges::Range got = StoredRanges::Of(r.key, limits);
+      EXPECT_EQ(got.kind, r.kind) << r.key;
+      EXPECT_EQ(got.lo, r.lo) << r.key;
+      EXPECT_EQ(got.hi, r.hi) << r.key;
+      EXPECT_EQ(got.zeroIsDefault, r.zeroIsDefault) << r.key;
+      EXPECT_EQ(got.perRecord, r.perRecord) << r.key;
+    }
+  }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ struct Server {
   std::mutex mutex;
   std::condition_variable wake;
   bool stopping = false;
+  std::atomic<int> served{0};
 
   Server() {
     http.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
@@ -31,6 +32,10 @@ struct Server {
       res.set_content("late", "text/plain");
     });
     http.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "text/plain"); });
+    http.Get("/hello", [this](const httplib::Request&, httplib::Response& res) {
+      ++served;
+      res.set_content("hello", "text/plain");
+    });
     port = http.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { http.listen_after_bind(); });
     while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -82,6 +87,59 @@ TEST(HttpClient, AnAnswerOverItsCapIsRefused) {
   auto whole = Transfer(client, Get(server.Url("/big"), 5, 5, 8192));
   EXPECT_TRUE(whole.ok) << whole.error;
   EXPECT_EQ(whole.body.size(), 4096u);
+}
+
+// Polls as the frame loop does (never waiting) until `done` holds or ten seconds pass.
+template <class F>
+bool PollUntil(engine::HttpClient& client, F done) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < give_up) {
+    client.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// Poll does nothing while nothing is in flight; every transfer started counts as in flight
+// until it ends, so its answer is collected however the polls and the answers fall.
+TEST(HttpClient, PollsCollectEveryAnswerAndIdlePollsAreHarmless) {
+  Server server;
+  engine::HttpClient client;
+  client.Poll();  // idle
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto id = client.Start(Get(server.Url("/hello"), 5, 5, 1024));
+    // Polled until the server has answered; the answer lands while nobody polls, and the next
+    // polls must still collect it.
+    ASSERT_TRUE(PollUntil(client, [&] { return server.served.load() > round; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(PollUntil(client, [&] { return client.Done(id); }));
+    auto r = client.Take(id);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->ok) << r->error;
+    EXPECT_EQ(r->body, "hello");
+    EXPECT_EQ(client.running(), 0u);
+    client.Poll();  // idle again
+  }
+  // Two at once, one of them dropped: both end, the dropped answer is counted and thrown away.
+  auto kept = client.Start(Get(server.Url("/hello"), 5, 5, 1024));
+  auto dropped = client.Start(Get(server.Url("/hello"), 5, 5, 1024));
+  client.Drop(dropped);
+  ASSERT_TRUE(PollUntil(client, [&] { return client.Done(kept) && client.droppedAnswers() == 1; }));
+  EXPECT_TRUE(client.Take(kept));
+  EXPECT_FALSE(client.Take(dropped));
+  EXPECT_EQ(client.running(), 0u);
+}
+
+// A transfer libcurl refuses (a scheme the game never speaks) ends with an error of its own.
+TEST(HttpClient, AnUnknownSchemeEndsWithAnError) {
+  engine::HttpClient client;
+  auto id = client.Start(Get("nothing://here", 1, 1, 1024));
+  ASSERT_TRUE(PollUntil(client, [&] { return client.Done(id); }));
+  auto r = client.Take(id);
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->ok);
+  EXPECT_FALSE(r->error.empty());
 }
 
 }  // namespace
