@@ -92,7 +92,7 @@ std::unique_ptr<HeadlessHost> BusyGame() {
     piece->dataObject->nowWork.val(true);
     MergeControl::current->MergeObjectStatusChange(piece->dataObject);
   }
-  DrillControl::DoubleSpeedSource = [] { return true; };
+  DrillContainer::current->DoubleSpeedSource = [] { return true; };
   return host;
 }
 
@@ -152,7 +152,7 @@ struct Bonuses {
   DoubleSpeedControl& speed = *DoubleSpeedControl::current;
 
   Bonuses() {
-    DrillControl::DoubleSpeedSource = [] { return DoubleSpeedControl::current->nowDouble(); };
+    DrillContainer::current->DoubleSpeedSource = [] { return DoubleSpeedControl::current->nowDouble(); };
     // Every reward draw offers five-fold earnings; the other draws take their lowest value.
     engine::Random::SetIntSource([](int lo, int) { return lo; });
     Keep();
@@ -220,7 +220,6 @@ void RunBusy(benchmark::State& state, double fps, double seconds, bool draw) {
   auto host = BusyGame();
   Run(state, *host, fps, seconds, draw);
   if (draw) Shot(*host, "busy");
-  DrillControl::DoubleSpeedSource = nullptr;
 }
 
 // One minute at 60 frames a second, without and with drawing.
@@ -239,7 +238,6 @@ void RunAllBonuses(benchmark::State& state, double seconds, bool draw) {
   Run(state, *host, 60, seconds, draw);
   if (draw) Shot(*host, "bonuses");
   g_bonuses = nullptr;
-  DrillControl::DoubleSpeedSource = nullptr;
 }
 void BM_HourOfPlayAllBonuses(benchmark::State& state) { RunAllBonuses(state, 3600, false); }
 
@@ -254,7 +252,6 @@ void RunEveryEffect(benchmark::State& state, double seconds, bool draw) {
   if (draw) Shot(*host, "every-effect");
   g_effects = nullptr;
   g_bonuses = nullptr;
-  DrillControl::DoubleSpeedSource = nullptr;
 }
 void BM_MinuteOfPlayEveryEffect(benchmark::State& state) { RunEveryEffect(state, 60, false); }
 void BM_MinuteOfPlayEveryEffectDrawn(benchmark::State& state) { RunEveryEffect(state, 60, true); }

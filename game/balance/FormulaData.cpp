@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-int FormulaData::DrillSalePercent() { return DrillSalePercentSource ? DrillSalePercentSource() : 0; }
-
 namespace {
 
 int TruncToInt(double v) {
@@ -36,10 +34,6 @@ BigInt FormulaData::DrillGoldPerTick(const BigInt& earning, double stageMultipli
   return DrillMultyplyDouble(earning * BigInt(2), stageMultiplier);
 }
 
-BigInt FormulaData::GetDrillPrice(const BigInt& originVal, int purchaseCount) {
-  return GetDrillPrice(originVal, purchaseCount, DrillSalePercent());
-}
-
 BigInt FormulaData::GetDrillPrice(const BigInt& originVal, int purchaseCount, int salePercent) {
   if (purchaseCount <= 0) return originVal;
   // Formed left to right in double precision: (1.17 x 100) x count is exactly 117 x count,
@@ -50,8 +44,6 @@ BigInt FormulaData::GetDrillPrice(const BigInt& originVal, int purchaseCount, in
   int keep = 100 - std::clamp(salePercent, 0, 100);
   return CutFourDigits(p1 * BigInt(int64_t{100} * keep));
 }
-
-int FormulaData::FreeDrillLv() { return FreeDrillLv(MaxDrillLvSource ? MaxDrillLvSource() : 0); }
 
 int FormulaData::FreeDrillLv(int m) {
   if (m < 8) return 0;

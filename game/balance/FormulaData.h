@@ -4,8 +4,6 @@
 // four decimal digits, so prices and earnings always round down.
 #include "values/BigInt.h"
 
-#include <functional>
-
 class FormulaData {
  public:
   static constexpr int StartGold = 20000;                     // gold of a new game
@@ -31,16 +29,9 @@ class FormulaData {
   // of the one below: no play reaches 99, so a save that claims more is repaired to it.
   static constexpr int DrillLvLimit = 99;
 
-  // Where the drill discount (a whole percentage) and the highest drill level reached come
-  // from. The upgrade and drill components set these when they are made; unset, both read 0.
-  static inline std::function<int()> DrillSalePercentSource;
-  static inline std::function<int()> MaxDrillLvSource;
-  static int DrillSalePercent();
-
   // The gold price of a drill with table price originVal after purchaseCount earlier
   // purchases of its level: the first costs the table price, each later one
-  // 1.17 x count x the table price, less the discount.
-  static BigInt GetDrillPrice(const BigInt& originVal, int purchaseCount);
+  // 1.17 x count x the table price, less the discount (a whole percentage).
   static BigInt GetDrillPrice(const BigInt& originVal, int purchaseCount, int salePercent);
   // originVal scaled by multy with two decimal places, truncated: 100 x 1.15 gives 114,
   // because 1.15 x 100 is just below 115 in double precision.
@@ -51,7 +42,6 @@ class FormulaData {
   static BigInt DrillGoldPerTick(const BigInt& earning, double stageMultiplier);
 
   // The level of the free drill on offer for the highest level reached; 0 for none.
-  static int FreeDrillLv();
   static int FreeDrillLv(int maxDrillLv);
   static int DrillStoreGoldBuyMaxLv(int maxDrill) { return maxDrill - 4; }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Tweens.h"
 #include "media/AudioSourcePool.h"
 #include "text/Localize.h"
+#include "ui/ListCell.h"
 #include "ui/VxLabel.h"
 
 AchievementUIControl::AchievementUIControl() : UIPanelBack("achievementPanel") {
@@ -65,13 +66,8 @@ int AchievementUIControl::NumberOfCells(engine::RecyclingList&) {
 float AchievementUIControl::CellSize(engine::RecyclingList&, int) { return kCellSize; }
 
 engine::Node* AchievementUIControl::CellView(engine::RecyclingList& list, int index) {
-  auto* cell = static_cast<AchievementUICell*>(list.Dequeue("cell"));
-  if (!cell) {
-    if (!cellTemplate) return nullptr;
-    cell = static_cast<AchievementUICell*>(list.Adopt(cellTemplate(), "cell"));
-  }
-  cell->SetName("cell" + std::to_string(index));
-  cell->SetData(AchievementData::current->currentProgress[static_cast<size_t>(index)]);
+  auto* cell = TakeListCell(list, index, cellTemplate);
+  if (cell) cell->SetData(AchievementData::current->currentProgress[static_cast<size_t>(index)]);
   return cell;
 }
 

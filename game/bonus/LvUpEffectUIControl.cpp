@@ -1,11 +1,11 @@
 #include "bonus/LvUpEffectUIControl.h"
 
-#include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
 #include "bonus/LvUpEffectObject.h"
 #include "bonus/MaxDrillUpEffectUIControl.h"
 #include "bonus/MilestoneGate.h"
 #include "bonus/StageUpEffectUIControl.h"
+#include "drills/LvData.h"
 #include "engine/scene/Widgets.h"
 #include "text/NumberFormat.h"
 #include "ui/VxLabel.h"
@@ -48,8 +48,7 @@ void LvUpEffectUIControl::_show(int lv, int from) {
   ls = LvStaticData::current->GetData(lv);
   // Everything the levels above `from` brought: one cell a level up to 10, one working slot a
   // level up to 9, and every level's reward (a jump of several levels pays each of them).
-  auto cells = [](int L) { return std::min(L + 3, FormulaData::MaxDrillCellWithoutNoPurchase); };
-  auto slots = [](int L) { return std::min(L + 1, FormulaData::MaxDrillCountField); };
+  auto cells = [](int L) { return LvData::MergeCellCount(L, false); };
   from = std::clamp(from, 0, lv);
   rewardGold_ = BigInt(0);
   rewardFairystone_ = 0;
@@ -59,7 +58,7 @@ void LvUpEffectUIControl::_show(int lv, int from) {
     rewardFairystone_ += std::max(row.rewardFairystone, 0);
   }
   if (int n = cells(lv) - cells(from); n > 0) rewardObjects.push_back({std::to_string(n), cellImg, Reward::Cell});
-  if (int n = slots(lv) - slots(from); n > 0) rewardObjects.push_back({std::to_string(n), drillCount, Reward::Drill});
+  if (int n = LvData::DrillSlotCount(lv) - LvData::DrillSlotCount(from); n > 0) rewardObjects.push_back({std::to_string(n), drillCount, Reward::Drill});
   if (rewardGold_.Sign() > 0) rewardObjects.push_back({NumberFormat::ToMString(rewardGold_.ToString()), gold, Reward::Coin});
   if (rewardFairystone_ > 0) rewardObjects.push_back({std::to_string(rewardFairystone_), gem, Reward::Gem});
   // A show over an open panel starts the slots again for the new level.

@@ -3,14 +3,21 @@
 // the quests): shown over it, they would cover its buttons with their dimmer, and the panel
 // under them would seem dead. scene/ says which panels count. They also wait while a panel
 // waits for the back key to finish (a gold box asked for meanwhile, say): it opens first.
+#include "engine/core/Current.h"
 #include "ui/UIPanelControl.h"
 
 #include <functional>
 
-struct MilestoneGate {
-  static inline std::function<bool()> PlayerPanelOpen;
+class MilestoneGate : public engine::Current<MilestoneGate> {
+ public:
+  MilestoneGate() = default;
+
+  // True while one of the player's own panels shows (wired by scene/).
+  std::function<bool()> PlayerPanelOpen;
+
   static bool Open() {
     if (UIPanelControl::current && UIPanelControl::current->HoldsAny()) return false;
-    return !PlayerPanelOpen || !PlayerPanelOpen();
+    const MilestoneGate* gate = current;
+    return !gate || !gate->PlayerPanelOpen || !gate->PlayerPanelOpen();
   }
 };

@@ -20,7 +20,6 @@ void OthersData::MakeData() {
   StoredRanges::Hold(*_saleLv, StoredRanges::Limits{});
   StoredRanges::Hold(*_restTimeEarnLv, StoredRanges::Limits{});
   DrillSalePercent = SalePercentOf(SaleLv());
-  FormulaData::DrillSalePercentSource = [] { return OthersData::current ? OthersData::current->DrillSalePercent : 0; };
 }
 
 int OthersData::Store(VxSecureInt& holder, int value) {

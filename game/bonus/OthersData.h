@@ -1,7 +1,7 @@
 #pragma once
 // The two permanent upgrades the player buys with gold, ten steps each: the drill discount
 // (its percentage reaches every gold price after a level's first purchase, through
-// FormulaData::DrillSalePercentSource) and the rest-time upgrade, which raises the cap of the
+// DrillStoreData::DrillSalePercentSource, which scene/ points here) and the rest-time upgrade, which raises the cap of the
 // offline reward. Levels run from 0 to 10.
 #include "balance/FormulaData.h"
 #include "engine/core/Current.h"

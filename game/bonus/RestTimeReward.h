@@ -57,7 +57,7 @@ class RestTimeReward : public UIPanelBack, public engine::Current<RestTimeReward
 
   // The cap of the offline time in seconds (maxRestTime of the rest-time upgrade in effect),
   // or nothing while the upgrade tables are not loaded. Unset: row 0 of the rest-time table.
-  static inline std::function<std::optional<int>()> MaxRestTimeSource;
+  std::function<std::optional<int>()> MaxRestTimeSource;
 
   void MakeData();
   void AdShowBtnClicked();

@@ -27,7 +27,7 @@ class UFOControl : public engine::Behaviour, public engine::Current<UFOControl> 
   engine::Sequence sequence;
   // While true the UFO stays away and tries again at its next interval (the first-play
   // tutorial holds it; scene/ wires it).
-  static inline std::function<bool()> HoldSource;
+  std::function<bool()> HoldSource;
 
   // Schedules the next UFO (replacing a schedule that has not come yet).
   void intervalShow();

@@ -6,6 +6,8 @@
 #include "drills/StageData.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
+
 BackgroundScroll::BackgroundScroll() : engine::Behaviour("scroll") {}
 
 void BackgroundScroll::Awake() {
@@ -62,7 +64,7 @@ void BackgroundScroll::Rise(float pixels) {
 
 void BackgroundScroll::Update() {
   if (!moving_ || speed_ <= 0) return;
-  float step = speed_ * unit * engine::Time::deltaTime();
+  float step = std::max(speed_ * unit, kMinPixelsPerSecond) * engine::Time::deltaTime();
   Rise(step);
   if (skyObject && skyObject->nowMove && skyObject->canMove) skyObject->Rise(step);
 }

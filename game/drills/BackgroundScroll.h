@@ -24,6 +24,10 @@ class BackgroundScroll : public engine::Behaviour, public engine::Current<Backgr
   float columnTop = 0, viewTop = 0;
   // Canvas pixels per field unit of speed.
   float unit = 36;
+  // The slowest the ground moves while it moves, in canvas pixels a second: by the drills'
+  // speed alone a level-1 or -2 drill would nudge it by one or two pixels a tick, which no
+  // player sees. The speed itself (state "speed") stays the drills' figure.
+  static constexpr float kMinPixelsPerSecond = 20;
 
   void SetSpeed(float speed);
   void Move();

@@ -8,7 +8,6 @@
 #include "drills/StageData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "text/NumberFormat.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
@@ -72,7 +71,7 @@ engine::Vec2 DrillContainer::RemoveDrill(DrillDataObject* data) {
 
 void DrillContainer::SetDrillCountLabel() {
   int L = LvData::current ? LvData::current->level() : 1;
-  int m = std::min(L + 1, FormulaData::MaxDrillCountField);
+  int m = LvData::DrillSlotCount(L);
   int c = currentSetDrillCount();
   if (canSetDrillLabel) canSetDrillLabel->SetText(std::to_string(c) + "/" + std::to_string(m));
   int n = static_cast<int>(drillCountImages.size());
@@ -118,7 +117,7 @@ engine::Routine DrillContainer::StartDrills() {
 BigInt DrillContainer::EarnPerSec() const {
   BigInt total(0);
   double m = StageData::current ? StageData::current->staticData.earingUp : 1.0;
-  bool five = DrillControl::FiveTimes(), fast = DrillControl::DoubleSpeed();
+  bool five = FiveTimes(), fast = DoubleSpeed();
   int factor = five && fast ? FormulaData::UFORewardMultiply * 2 : five ? FormulaData::UFORewardMultiply : fast ? 2 : 1;
   for (DrillControl* d : drillObjects) {
     if (!d->activeSelf() || !d->dataObject || !d->gold) continue;
@@ -128,24 +127,26 @@ BigInt DrillContainer::EarnPerSec() const {
   return total;
 }
 
-std::string DrillContainer::DrillEarnPerSec() {
-  // The scroll speed: L × 0.05 a working drill, 0.075 with one bonus, 0.1 with both.
-  bool five = DrillControl::FiveTimes(), fast = DrillControl::DoubleSpeed();
+float DrillContainer::ScrollSpeed() const {
+  bool five = FiveTimes(), fast = DoubleSpeed();
   float perLevel = five && fast ? 0.1f : five || fast ? 0.075f : 0.05f;
   float speed = 0;
   for (DrillControl* d : drillObjects) {
     if (d->activeSelf() && d->dataObject && d->gold) speed += static_cast<float>(d->dataObject->Lv.val()) * perLevel;
   }
-  scrollSpeed = speed;
-  if (BackgroundScroll::current) BackgroundScroll::current->SetSpeed(speed);
-  return NumberFormat::ToMString(EarnPerSec().ToString());
+  return speed;
+}
+
+void DrillContainer::EarningChanged() {
+  if (BackgroundScroll* back = BackgroundScroll::current) back->SetSpeed(ScrollSpeed());
+  earningChangeEvent.Raise();
 }
 
 BigInt DrillContainer::GoldPerSecond() const {
   BigInt total(0);
   double m = StageData::current ? StageData::current->staticData.earingUp : 1.0;
-  int ticksPerSecond = DrillControl::DoubleSpeed() ? 2 : 1;
-  int five = DrillControl::FiveTimes() ? FormulaData::UFORewardMultiply : 1;
+  int ticksPerSecond = DoubleSpeed() ? 2 : 1;
+  int five = FiveTimes() ? FormulaData::UFORewardMultiply : 1;
   for (DrillControl* d : drillObjects) {
     if (!d->activeSelf() || !d->dataObject || !d->gold) continue;
     total += FormulaData::DrillGoldPerTick(d->gold->val(), m);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   engine::Color bottomFillSprite = engine::Color::Rgb(0x3fb843), bottomEmptySprite = engine::Color::Rgb(0x262a39);
   std::vector<DrillDataObject*> StartWorkDrills;
 
+  // The bonus switches the earning reads at every tick: double speed and the UFO's five-fold.
+  // Their owners sit above this folder; scene/ wires the sources. Unset, both are off.
+  std::function<bool()> DoubleSpeedSource;
+  std::function<bool()> FiveTimesSource;
+  bool DoubleSpeed() const { return DoubleSpeedSource && DoubleSpeedSource(); }
+  bool FiveTimes() const { return FiveTimesSource && FiveTimesSource(); }
+
   bool CanSetDrill() const;
   void SetDrill(DrillDataObject* data);
   // The world position of the slot that worked the record (zero when none did).
@@ -45,11 +53,12 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   // The drills stored as working at launch are all back at work (their start is staggered).
   bool StartDrillsDone() const { return !startingDrills_; }
   // The earning figure of the rules: the sum of each working drill's table earning E scaled by
-  // the stage (times 2, 5 or 10 with the bonuses), in the short money form; it also sets the
-  // background's scroll speed. It is half of what the drills pay (each tick pays 2 × E), so the
-  // offline reward and the background use it, and the label shows GoldPerSecond instead.
-  std::string DrillEarnPerSec();
+  // the stage (times 2, 5 or 10 with the bonuses). It is half of what the drills pay (each tick
+  // pays 2 × E), so the offline reward uses it, and the label shows GoldPerSecond instead.
   BigInt EarnPerSec() const;
+  // How fast the background digs for the working drills, in field units a second: the sum of
+  // their levels × 0.05, × 0.075 with one bonus, × 0.1 with both.
+  float ScrollSpeed() const;
   // What the working drills really pay per second now, every bonus counted: the sum of their
   // ticks (2 × E scaled by the stage, five-fold with the UFO) times their ticks per second.
   BigInt GoldPerSecond() const;
@@ -58,9 +67,9 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   int currentSetDrillCount() const;
   void CheckBugDrill() const;
   nlohmann::json StateJson() const;
-  // The gold per second may have changed (a drill started or stopped, a merge, a bonus):
-  // raises earningChangeEvent, which the gold-per-second label listens to.
-  void EarningChanged() { earningChangeEvent.Raise(); }
+  // The earning may have changed (a drill started or stopped, a merge, a bonus, a stage): the
+  // background takes the new speed, then earningChangeEvent tells the gold-per-second label.
+  void EarningChanged();
   engine::Event<> earningChangeEvent;
   // A slot started working a drill: the board hides its merge highlights.
   engine::Event<> drillSetEvent;
@@ -68,9 +77,6 @@ class DrillContainer : public engine::Behaviour, public engine::Current<DrillCon
   engine::Event<engine::Vec2> earnTickEvent;
 
   void Awake() override;
-
-  // The background scroll speed the last earning figure asked for.
-  float scrollSpeed = 0;
 
  private:
   engine::Routine StartDrills();

@@ -15,6 +15,9 @@ using engine::Ease;
 using engine::Vec2;
 namespace tw = engine::tweens;
 
+bool DrillControl::DoubleSpeed() { return DrillContainer::current && DrillContainer::current->DoubleSpeed(); }
+bool DrillControl::FiveTimes() { return DrillContainer::current && DrillContainer::current->FiveTimes(); }
+
 DrillControl::DrillControl(int slot) : engine::Image("slot" + std::to_string(slot), "", {96, 120}), index(slot) {
   raycastTarget = false;
   DoubleEffect = Add<engine::Image>("double", "art/mark_x2.svg", Vec2{44, 44});

@@ -6,7 +6,6 @@
 #include "engine/scene/Widgets.h"
 #include "values/SecureBigInt.h"
 
-#include <functional>
 #include <optional>
 
 class DrillDataObject;
@@ -36,14 +35,10 @@ class DrillControl : public engine::Image {
   // Remembers the rest position and schedules the first bob (once, when the field is laid out).
   void Prepare();
 
-  // The bonus switches the earning reads at every tick. The bonus components set the sources;
-  // without them both are off.
-  static inline std::function<bool()> DoubleSpeedSource;
-  static inline std::function<bool()> FiveTimesSource;
-  static bool DoubleSpeed() { return DoubleSpeedSource && DoubleSpeedSource(); }
-  static bool FiveTimes() { return FiveTimesSource && FiveTimesSource(); }
-
  private:
+  // The field's bonus switches (DrillContainer), read at every tick.
+  static bool DoubleSpeed();
+  static bool FiveTimes();
   engine::Routine Earn();
   void DrillAnim();
   void DrillAnimDouble();

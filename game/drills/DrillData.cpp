@@ -16,8 +16,6 @@
 #include <cstdint>
 
 void DrillData::MakeData() {
-  // The formulas read the highest drill level through this seam (the free-drill level).
-  FormulaData::MaxDrillLvSource = [] { return DrillData::current ? DrillData::current->MaxLv() : 0; };
   maxDrillLv.emplace(category, "maxlv");
   if (maxDrillLv->val() == 0) maxDrillLv->val(1);
   StoredRanges::Hold(*maxDrillLv, StoredRanges::Limits{});
@@ -222,7 +220,9 @@ int DrillData::LoadedMaxLv() const {
   if (maxDrillLv) return MaxLv();
   const DataSaveBinary* store = DataSaveBinary::current;
   if (!store || !store->dataMade()) return 0;
-  return std::clamp(store->GetInt(StoreKey::Of(category, "maxlv").text), 0, FormulaData::MaxDrillLv);
+  // Held to the key's range as MakeData will hold it (a missing 0 reads as level 1).
+  const StoredRanges::Range range = StoredRanges::Of(StoreKey::Of(category, "maxlv").text, {});
+  return static_cast<int>(std::clamp<int64_t>(store->GetInt(range.key), range.lo, range.hi));
 }
 
 void DrillData::MaxDrillLvChangeEvent(int val) { maxDrillLvUpEvent.Raise(val); }

@@ -66,7 +66,7 @@ class DrillData : public engine::Current<DrillData> {
   // The highest level, 0 before the inventory is made.
   int MaxLv() const { return maxDrillLv ? maxDrillLv->val() : 0; }
   // The highest level as the loaded save holds it, also before MakeData binds its holder
-  // (0 for a new game or while no save is loaded); a stored value outside 0 … 60 is held in.
+  // (0 for a new game or while no save is loaded), held to its stored range as MakeData holds it.
   int LoadedMaxLv() const;
   nlohmann::json StateJson() const;
 };

@@ -36,18 +36,21 @@ void LvData::AddExp(int lv) {
   SetExpGauge();
 }
 
-int LvData::GetMergeCellCount() const {
-  int cells = std::min(level() + 3, FormulaData::MaxDrillCellWithoutNoPurchase);
-  return cells + (ExtraCellPurchase && ExtraCellPurchase->val() ? 2 : 0);
+int LvData::MergeCellCount(int level, bool extraCells) {
+  return std::min(level + 3, FormulaData::MaxDrillCellWithoutNoPurchase) + (extraCells ? 2 : 0);
 }
 
+int LvData::DrillSlotCount(int level) { return std::min(level + 1, FormulaData::MaxDrillCountField); }
+
+int LvData::GetMergeCellCount() const { return MergeCellCount(level(), ExtraCellPurchase && ExtraCellPurchase->val()); }
+
 int LvData::LevelOpeningCell(int cell) {
-  // Level L shows min(L + 3, 13) cells.
+  // The inverse of MergeCellCount: level L shows cells 0 … L + 2.
   if (cell < 4) return 1;
   return cell < FormulaData::MaxDrillCellWithoutNoPurchase ? cell - 2 : 0;
 }
 
-int LvData::MaxDrillCount() const { return std::min(level() + 1, FormulaData::MaxDrillCountField); }
+int LvData::MaxDrillCount() const { return DrillSlotCount(level()); }
 
 void LvData::SetExp() {
   const auto& thresholds = LvStaticData::current->ExpLv;

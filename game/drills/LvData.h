@@ -37,9 +37,14 @@ class LvData : public engine::Current<LvData> {
   // Adds the experience of a merge that made a drill of level `lv`.
   void AddExp(int lv);
   int GetMergeCellCount() const;
+  int MaxDrillCount() const;
+  // What a level unlocks, the one place of each rule (the level-up panel and the save-code
+  // preview count with them too): board cells, min(level + 3, 13), with the two bought cells
+  // on top; working slots, min(level + 1, 10).
+  static int MergeCellCount(int level, bool extraCells);
+  static int DrillSlotCount(int level);
   // The player level at which board cell c opens; 0 for a cell no level opens (the extra cells).
   static int LevelOpeningCell(int cell);
-  int MaxDrillCount() const;
   // The consequences of reaching level Lv from level `from`: cells, slots, the rewards of
   // every level above `from` up to Lv, the level-up panel.
   void LvUpEffect(int from);

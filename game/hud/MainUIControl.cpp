@@ -44,10 +44,9 @@ void MainUIControl::LateUpdate() {
 
 void MainUIControl::SetGoldEarningLabel() {
   if (!GoldEarningPerSecLabel || !DrillContainer::current) return;
-  DrillContainer& field = *DrillContainer::current;
-  field.DrillEarnPerSec();  // the rules' figure moves the background
   // The label tells the player the truth: what the drills really pay per second.
-  GoldEarningPerSecLabel->SetText(TextUnit::GetText(StringFileName::defaults, "perSec", {NumberFormat::ToMString(field.GoldPerSecond().ToString())}));
+  const BigInt paid = DrillContainer::current->GoldPerSecond();
+  GoldEarningPerSecLabel->SetText(TextUnit::GetText(StringFileName::defaults, "perSec", {NumberFormat::ToMString(paid.ToString())}));
 }
 
 nlohmann::json MainUIControl::StateJson() const {

@@ -18,7 +18,6 @@
 #include "bonus/UFORewardControl.h"
 #include "drills/CurrencyData.h"
 #include "drills/DrillContainer.h"
-#include "drills/DrillControl.h"
 #include "drills/DrillData.h"
 #include "drills/FieldStrata.h"
 #include "drills/LvData.h"
@@ -117,7 +116,7 @@ void WireEvents() {
   OthersData::current->SaleLvChangeEvent.Add([](int) { DrillBuyControl::current->RefreshPrices(); });
 
   // Celebrations wait for the panels a player opens from the bottom bar, the UFO or a gold box.
-  MilestoneGate::PlayerPanelOpen = [] {
+  MilestoneGate::current->PlayerPanelOpen = [] {
     for (const UIPanelBack* p : {static_cast<UIPanelBack*>(DrillStoreControl::current.get()), static_cast<UIPanelBack*>(OthersUIControl::current.get()),
                                  static_cast<UIPanelBack*>(AchievementUIControl::current.get()),
                                  static_cast<UIPanelBack*>(DoubleSpeedControl::current.get()),
@@ -128,8 +127,10 @@ void WireEvents() {
     return false;
   };
 
-  // The offline reward's cap is the rest-time upgrade's.
-  RestTimeReward::MaxRestTimeSource = [] { return OthersData::current ? std::optional<int>(OthersData::current->MaxRestTime()) : std::nullopt; };
+  // The upgrades: the offline reward's cap is the rest-time upgrade's; the shop's gold prices
+  // take the discount off.
+  RestTimeReward::current->MaxRestTimeSource = [] { return OthersData::current ? std::optional<int>(OthersData::current->MaxRestTime()) : std::nullopt; };
+  DrillStoreData::current->DrillSalePercentSource = [] { return OthersData::current ? OthersData::current->DrillSalePercent : 0; };
 
   GameControl::current->AddToPurse = [](int fairystone, const BigInt& gold) {
     CurrencyData& purse = *CurrencyData::current;
@@ -137,8 +138,8 @@ void WireEvents() {
     if (gold.Sign() != 0) purse.Gold->AddValue(gold);
   };
   // The earning reads the two bonuses at every tick.
-  DrillControl::DoubleSpeedSource = [] { return DoubleSpeedControl::current && DoubleSpeedControl::current->nowDouble(); };
-  DrillControl::FiveTimesSource = [] { return UFORewardControl::current && UFORewardControl::current->nowFiveTimes(); };
+  DrillContainer::current->DoubleSpeedSource = [] { return DoubleSpeedControl::current && DoubleSpeedControl::current->nowDouble(); };
+  DrillContainer::current->FiveTimesSource = [] { return UFORewardControl::current && UFORewardControl::current->nowFiveTimes(); };
 
   // A boxed drill entering the board takes the gold box when it is due; opening it offers the
   // gold-box reward.
@@ -165,8 +166,8 @@ void WireTutorial() {
   DrillBuyControl::current->buyDrillBtnClickedEvent.Add([] { TutorialControl::current->BuyDrillBtnClicked(); });
   MaxDrillUpEffectUIControl::current->maxLvHideEvent.Add([] { TutorialControl::current->MaxLvHide(); });
   // A free box or the UFO in the middle of a lesson would take its cells or open a panel.
-  FreeDrillControl::HoldSource = running;
-  UFOControl::HoldSource = running;
+  FreeDrillControl::current->HoldSource = running;
+  UFOControl::current->HoldSource = running;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scene/MainScreen.h"
 
+#include "ads/ADControlDummy.h"
 #include "balance/DrillStaticData.h"
 #include "balance/FormulaData.h"
 #include "balance/LvStaticData.h"
@@ -32,6 +33,7 @@
 #include "scene/EffectsScreen.h"
 #include "scene/GameState.h"
 #include "scene/GameWiring.h"
+#include "scene/MilestoneScreen.h"
 #include "scene/NodeHelpers.h"
 #include "scene/ProgressScreen.h"
 #include "scene/RestTimeScreen.h"
@@ -52,6 +54,9 @@
 #include "text/TextParser.h"
 #include "hud/MainUIControl.h"
 #include "hud/NextLvDrillData.h"
+#include "net/TamperReportSender.h"
+#include "net/TimeStamp.h"
+#include "net/WebAccess.h"
 #include "ui/PopUp.h"
 #include "ui/UIPanelControl.h"
 #include "ui/VxLabel.h"
@@ -263,7 +268,10 @@ std::unique_ptr<Node> BuildGameScene() {
   auto* dev = root->Add<VxGameControl>();
   auto* gameControl = root->Add<GameControl>();
   root->Add<GameTimer>();
-  BuildNet(root.get());  // web access, the server clock, the report sender
+  // The server side: web access, the server clock, the sender of the anti-tamper reports.
+  root->Add<WebAccess>();
+  root->Add<TimeStamp>();
+  root->Add<TamperReportSender>();
   data->Add<Component<Localize>>("Localize");
   data->Add<Component<TextParser>>("TextParser");
   root->Add<AudioSourcePool>();
@@ -289,7 +297,10 @@ std::unique_ptr<Node> BuildGameScene() {
   board->ExpPos = expTarget;
   BuildBottomBar(root.get());
   BuildEffects(root.get());  // the tick coins and the fairystone burst
-  ShopScene shop = BuildShop(root.get(), data);  // bottom-bar buttons, shop and milestone panels
+  // The advert gate, low: the shop, the bonuses and the milestones all offer adverts.
+  root->Add<ADControlDummy>();
+  ShopScene shop = BuildShop(root.get(), data);  // the shop's bottom-bar buttons, its panel and offer
+  std::vector<UIPanelBack*> milestones = BuildMilestones(root.get(), data);  // the celebrations
   ProgressScene progress = BuildProgress(root.get(), data);  // upgrades and achievements
   UIPanelBack* settings = BuildSettings(root.get());  // the gear in the top bar and its panel
   BonusScene bonus = BuildBonus(root.get());     // double speed, the UFO, free and gold boxes
@@ -305,6 +316,7 @@ std::unique_ptr<Node> BuildGameScene() {
   auto* popup = root->Add<PopUp>();
   panels->panels.push_back(popup);
   panels->panels.insert(panels->panels.end(), shop.panels.begin(), shop.panels.end());
+  panels->panels.insert(panels->panels.end(), milestones.begin(), milestones.end());
   panels->panels.insert(panels->panels.end(), progress.panels.begin(), progress.panels.end());
   panels->panels.push_back(settings);
   panels->panels.insert(panels->panels.end(), bonus.panels.begin(), bonus.panels.end());

@@ -3,9 +3,6 @@
 #include "ads/ADControlDummy.h"
 #include "bonus/RestTimeReward.h"
 #include "engine/scene/Widgets.h"
-#include "net/TamperReportSender.h"
-#include "net/TimeStamp.h"
-#include "net/WebAccess.h"
 #include "scene/NodeHelpers.h"
 #include "scene/PanelFrame.h"
 #include "text/TextUnit.h"
@@ -16,17 +13,6 @@ using engine::TextAlign;
 using engine::Vec2;
 
 namespace scenes {
-namespace {
-
-
-
-}  // namespace
-
-void BuildNet(engine::Node* root) {
-  root->Add<WebAccess>();
-  root->Add<TimeStamp>();
-  root->Add<TamperReportSender>();
-}
 
 UIPanelBack* BuildRestTimePanel(engine::Node* root) {
   auto* panel = root->Add<RestTimeReward>();

@@ -1,7 +1,6 @@
 #pragma once
-// Builds the shop's and the milestones' part of the game scene: the shop button and the
-// quick-buy strip in the bottom bar, the shop panel, the multi-drill offer, the three
-// milestone panels, the advert gate and the shop data.
+// Builds the shop's part of the game scene: the shop data, the shop button and the quick-buy
+// strip in the bottom bar, the shop panel and the multi-drill offer.
 #include "engine/scene/Node.h"
 
 #include <vector>
@@ -15,7 +14,8 @@ struct ShopScene {
   std::vector<UIPanelBack*> panels;
 };
 
-// `data` holds the data components; the bottom bar ("bottombar") must already exist.
+// `data` holds the data components; the bottom bar ("bottombar") and the advert gate must
+// already exist.
 ShopScene BuildShop(engine::Node* root, engine::Node* data);
 
 }  // namespace scenes

@@ -104,7 +104,7 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
   const StoredRanges::Range levelRange = range(Key(LvData::category, "lv"));
   const int playerLevel = static_cast<int>(std::clamp<int64_t>(std::max(Int(d, levelRange.key), 1), levelRange.lo, levelRange.hi));
   const bool extra = Find(d._boolVal, Key(LvData::category, "extra")).value_or(false);
-  const int cells = std::min(playerLevel + 3, FormulaData::MaxDrillCellWithoutNoPurchase) + (extra ? 2 : 0);
+  const int cells = LvData::MergeCellCount(playerLevel, extra);
   std::set<int> taken;
   std::vector<int> empty;
   for (int n = 0; n < FormulaData::MaxDrillCountCell; ++n) {

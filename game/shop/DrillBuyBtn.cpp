@@ -1,7 +1,6 @@
 #include "shop/DrillBuyBtn.h"
 
 #include "balance/DrillStaticData.h"
-#include "balance/FormulaData.h"
 #include "ads/ADControlDummy.h"
 #include "board/MergeControl.h"
 #include "drills/CurrencyData.h"
@@ -39,7 +38,7 @@ void DrillBuyBtn::SetData(const DrillStatic& data) {
 
 void DrillBuyBtn::RefreshPrice() {
   if (!__drillLv) return;
-  price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+  price = DrillStoreData::DrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
   if (GoldAmountLabel) GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
   Refresh();
 }
@@ -121,7 +120,7 @@ void DrillBuyBtn::BuyBtnClicked() {
   }
   DrillStoreData* store = DrillStoreData::current;
   if (!store) return;
-  price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+  price = DrillStoreData::DrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
   if (!store->BuyWithGold(L, price, false)) {  // a quick-buy drill comes without a box
     if (CurrencyData* purse = CurrencyData::current; purse && purse->Gold->val() < price) Refuse();
     return;

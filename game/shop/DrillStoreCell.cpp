@@ -70,7 +70,7 @@ void DrillStoreCell::SetData(const DrillStatic& data) {
   }
 
   if (currentStat == Stat::gold) {
-    price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+    price = DrillStoreData::DrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
     GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
   } else if (currentStat == Stat::fairystone) {
     fairystoneAmount = s_data.GetGemPriceInt();
@@ -111,7 +111,7 @@ void DrillStoreCell::ShowEarning() {
 void DrillStoreCell::ShowSale() {
   // The discount takes nothing off a level's first purchase: the tag shows where the price
   // on the button is a discounted one.
-  const int p = FormulaData::DrillSalePercent();
+  const int p = DrillStoreData::DrillSalePercent();
   const bool discounted = p > 0 && currentStat == Stat::gold && p_count && p_count->val() > 0;
   if (!SaleObject) return;
   SaleObject->SetActive(discounted);
@@ -213,12 +213,12 @@ void DrillStoreCell::PurchaseBtnClicked() {
       if (board->CanNewMergeObject() && board->NewMergeObejct(L, true)) purse->Fairystone->AddValue(-fairystoneAmount);
       return;
     case Stat::gold: {
-      price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+      price = DrillStoreData::DrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
       if (!store->BuyWithGold(L, price, true)) {
         if (purse->Gold->val() < price) Refuse(BtnObjects[static_cast<size_t>(Stat::gold)]);
         return;
       }
-      price = FormulaData::GetDrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
+      price = DrillStoreData::DrillPrice(s_data.GetPurchasePrice(), p_count ? p_count->val() : 0);
       GoldAmountLabel->SetText(NumberFormat::ToMString(price.ToString()));
       ShowSale();  // the next purchase is no longer the first
       // The gold change above tested the old price; test the new one.

@@ -12,6 +12,7 @@
 #include "startup/GameTimer.h"
 #include "text/Localize.h"
 #include "text/NumberFormat.h"
+#include "ui/ListCell.h"
 #include "ui/VxLabel.h"
 
 #include <algorithm>
@@ -137,12 +138,7 @@ int DrillStoreControl::NumberOfCells(engine::RecyclingList&) {
 float DrillStoreControl::CellSize(engine::RecyclingList&, int) { return kCellSize; }
 
 engine::Node* DrillStoreControl::CellView(engine::RecyclingList& list, int index) {
-  auto* cell = static_cast<DrillStoreCell*>(list.Dequeue("cell"));
-  if (!cell) {
-    if (!cellTemplate) return nullptr;
-    cell = static_cast<DrillStoreCell*>(list.Adopt(cellTemplate(), "cell"));
-  }
-  cell->SetName("cell" + std::to_string(index));
-  cell->SetData(DrillStaticData::current->drillDatas[static_cast<size_t>(index)]);
+  auto* cell = TakeListCell(list, index, cellTemplate);
+  if (cell) cell->SetData(DrillStaticData::current->drillDatas[static_cast<size_t>(index)]);
   return cell;
 }

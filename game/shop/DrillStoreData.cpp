@@ -64,6 +64,13 @@ void DrillStoreData::addEvent() {
   clock_ = GameTimer::timeEvent.Subscribe([this](int32_t t) { freeDrillTimeCheck(t); });
 }
 
+int DrillStoreData::DrillSalePercent() {
+  const DrillStoreData* store = current;
+  return store && store->DrillSalePercentSource ? store->DrillSalePercentSource() : 0;
+}
+
+BigInt DrillStoreData::DrillPrice(const BigInt& origin, int purchases) { return FormulaData::GetDrillPrice(origin, purchases, DrillSalePercent()); }
+
 VxSecureInt& DrillStoreData::GetCountPerLv(int lv) {
   int clamped = std::clamp(lv, 1, static_cast<int>(DrillPurchaseCounts.size()));
   if (clamped != lv) engine::log::Warning("purchase count of drill level {0} asked for", lv);

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -51,6 +52,14 @@ class DrillStoreData : public DataBase, public engine::Current<DrillStoreData> {
   // forgotten by a restart would be lost.
   std::optional<VxBool> isGoldbox;
   bool eventAdded = false;
+
+  // Where the drill discount (a whole percentage) comes from: the upgrades, above the shop,
+  // which scene/ wires. Unset, or with no shop data, there is no discount.
+  std::function<int()> DrillSalePercentSource;
+  static int DrillSalePercent();
+  // The gold price of a drill of table price `origin` after `purchases` earlier gold purchases
+  // of its level, the discount taken off (FormulaData::GetDrillPrice).
+  static BigInt DrillPrice(const BigInt& origin, int purchases);
 
   void MakeData();
   // The purchase-count holder of level lv; a level outside 1 … 60 is held to the nearest end.

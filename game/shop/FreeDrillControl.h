@@ -28,7 +28,7 @@ class FreeDrillControl : public engine::Behaviour, public engine::Current<FreeDr
   std::optional<VxInt> GetTime;  // "freeDrillgetTime": game-clock second of the last attempt
 
   // While true no free box comes (the first-play tutorial holds them; scene/ wires it).
-  static inline std::function<bool()> HoldSource;
+  std::function<bool()> HoldSource;
 
   void MakeData();
   // One attempt: a free box if the player level and the board allow it.

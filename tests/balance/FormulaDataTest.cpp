@@ -34,14 +34,6 @@ TEST(FormulaData, DrillPriceGrowsLinearlyWithPurchasesAndTheDiscountSkipsTheFirs
   }
 }
 
-TEST(FormulaData, DrillPriceReadsTheDiscountFromItsSource) {
-  EXPECT_EQ(FormulaData::GetDrillPrice(Big("1000"), 1).ToString(), "1170");  // unset: no discount
-  FormulaData::DrillSalePercentSource = [] { return 10; };
-  EXPECT_EQ(FormulaData::GetDrillPrice(Big("1000"), 1).ToString(), "1053");
-  EXPECT_EQ(FormulaData::GetDrillPrice(Big("1000"), 0).ToString(), "1000");
-  FormulaData::DrillSalePercentSource = nullptr;
-}
-
 TEST(FormulaData, MultiplyTruncatesToWholeHundredthsAndCutsFourDigits) {
   struct Case {
     const char* origin;
@@ -82,11 +74,6 @@ TEST(FormulaData, FreeDrillLevelAtTheBoundariesOfItsBands) {
       {52, 45}, {53, 45}, {54, 46}, {55, 46}, {57, 48}, {58, 48}, {60, 48}, {61, 0},
   };
   for (auto [m, lv] : cases) EXPECT_EQ(FormulaData::FreeDrillLv(m), lv) << "highest drill " << m;
-
-  EXPECT_EQ(FormulaData::FreeDrillLv(), 0);  // no drill data yet
-  FormulaData::MaxDrillLvSource = [] { return 20; };
-  EXPECT_EQ(FormulaData::FreeDrillLv(), 15);
-  FormulaData::MaxDrillLvSource = nullptr;
 }
 
 TEST(FormulaData, GoldBuyMaxLevelIsFourBelowTheHighest) {

@@ -3,6 +3,7 @@
 // moving only after ticks, at a speed from the drills' levels; the fairystone burst's timings.
 #include "support/GameSteps.h"
 
+#include "drills/BackgroundScroll.h"
 #include "hud/CoinEffectControl.h"
 #include "hud/GemEffectControl.h"
 
@@ -36,6 +37,21 @@ TEST(EarningEffects, TenDrillsTickingWithinAFewTenthsFlyTenCoinsAndPulseTheIconO
   EXPECT_EQ(s["effects"]["coins"]["flying"], 0) << "all landed";
   EXPECT_EQ(s["effects"]["coins"]["pulses"].get<int>() - pulsesBefore, 1) << "one pulse for coins landing within it";
   EXPECT_EQ(Sounds(s, "coinUp", t0), 1) << "and one sound";
+}
+
+TEST(EarningEffects, ALevelOneDrillStillMovesTheGroundVisibly) {
+  // By its speed alone (0.05 × 36 px a second) a level-1 drill would lift the ground by under
+  // a pixel a tick; the floor makes every tick's 0.4 s of motion plain to see.
+  GameSteps g("slow-ground");
+  g.StartWorkingDrills({1}, 0);
+  g.Do("advance 2");  // past the first tick
+  const double before = g.State()["effects"]["background"]["risen"];
+  g.Do("advance 10");
+  const double risen = g.State()["effects"]["background"]["risen"].get<double>() - before;
+  const double floor = BackgroundScroll::kMinPixelsPerSecond * BackgroundScroll::kMoveTime;
+  EXPECT_GE(risen, 9 * floor) << "ten ticks, each moving the ground for 0.4 s";
+  EXPECT_LE(risen, 11 * floor);
+  EXPECT_NEAR(g.State()["effects"]["background"]["speed"].get<double>(), 0.05, 1e-6) << "the drills' own figure stays";
 }
 
 TEST(EarningEffects, TheBackgroundMovesOnlyAfterTicksAtASpeedFromTheDrillsLevels) {

@@ -162,4 +162,12 @@ TEST(DrillStoreData, AFullBoardRefusesAPurchaseWithoutCharging) {
   EXPECT_EQ(PurchaseCount(g.State(), 1), 4);
 }
 
+TEST(DrillStoreData, TheGoldPriceTakesOffTheDiscountItsSourceGives) {
+  EXPECT_EQ(DrillStoreData::DrillPrice(BigInt(1000), 1).ToString(), "1170") << "no shop data: no discount";
+  GameSteps g("discount-source");
+  DrillStoreData::current->DrillSalePercentSource = [] { return 10; };
+  EXPECT_EQ(DrillStoreData::DrillPrice(BigInt(1000), 1).ToString(), "1053");
+  EXPECT_EQ(DrillStoreData::DrillPrice(BigInt(1000), 0).ToString(), "1000") << "the first purchase is never discounted";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "balance/LvStaticData.h"
 #include "balance/StageStaticData.h"
 #include "board/MergeBaseCell.h"
+#include "bonus/MilestoneGate.h"
 #include "bonus/OthersData.h"
 #include "board/MergeControl.h"
 #include "board/MergeObject.h"
@@ -100,10 +101,6 @@ struct GameSteps : ScenarioGame {
   }
   ~GameSteps() {
     engine::Platform::Get().ForceNetwork(std::nullopt);
-    DrillControl::DoubleSpeedSource = nullptr;
-    DrillControl::FiveTimesSource = nullptr;
-    FormulaData::DrillSalePercentSource = nullptr;
-    RestTimeReward::MaxRestTimeSource = nullptr;
     UserBanControl::Reset();
   }
 
@@ -169,12 +166,27 @@ struct GameSteps : ScenarioGame {
       if (DataSaveBinary::current->GetInt("drillindex" + std::to_string(n)) == -1) WriteStoredInt("drilllv" + std::to_string(n), lv);
     }
   }
-  // The double-speed and five-fold switches the earning reads, as the bonuses set them.
+  // The double-speed and five-fold switches the earning reads, as the bonuses set them (for
+  // this game only: the next one is wired afresh).
   void SetBonuses(bool doubleSpeed, bool fiveTimes) {
-    DrillControl::DoubleSpeedSource = [doubleSpeed] { return doubleSpeed; };
-    DrillControl::FiveTimesSource = [fiveTimes] { return fiveTimes; };
+    DrillContainer::current->DoubleSpeedSource = [doubleSpeed] { return doubleSpeed; };
+    DrillContainer::current->FiveTimesSource = [fiveTimes] { return fiveTimes; };
     DrillContainer::current->EarningChanged();
     Do("advance 1");  // a tick at the new speed
+  }
+  // Every hook of this game answered by the test instead of by its owner: both bonuses on, half
+  // off every gold price, free boxes and the UFO held back, a player's panel always open, no
+  // offline time counted. They are this game's alone: the next game is wired afresh.
+  void AnswerEveryHook() {
+    DrillContainer::current->DoubleSpeedSource = [] { return true; };
+    DrillContainer::current->FiveTimesSource = [] { return true; };
+    DrillStoreData::current->DrillSalePercentSource = [] { return 50; };
+    FreeDrillControl::current->HoldSource = [] { return true; };
+    UFOControl::current->HoldSource = [] { return true; };
+    MilestoneGate::current->PlayerPanelOpen = [] { return true; };
+    RestTimeReward::current->MaxRestTimeSource = [] { return std::optional<int>(0); };
+    DrillContainer::current->EarningChanged();
+    Do("frames 1");
   }
   // The shop list scrolled to this many pixels from its top.
   void ScrollShopTo(float pixels) { DrillStoreControl::current->scroller->SetScrollPosition(pixels); }
