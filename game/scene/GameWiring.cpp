@@ -3,6 +3,7 @@
 #include "balance/DrillStaticData.h"
 #include "balance/LvStaticData.h"
 #include "balance/StageStaticData.h"
+#include "board/MergeBoxShowControl.h"
 #include "board/MergeControl.h"
 #include "bonus/AchievementData.h"
 #include "bonus/AchievementUIControl.h"
@@ -127,6 +128,9 @@ void WireEvents() {
     }
     return false;
   };
+
+  // Under the same panels a box bought (in the shop, say) would fall unseen: it waits for them.
+  MergeBoxShowControl::BoardCovered = [] { return MilestoneGate::PlayerPanelOpen && MilestoneGate::PlayerPanelOpen(); };
 
   // The offline reward's cap is the rest-time upgrade's.
   RestTimeReward::MaxRestTimeSource = [] { return OthersData::current ? std::optional<int>(OthersData::current->MaxRestTime()) : std::nullopt; };
