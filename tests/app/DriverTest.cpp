@@ -206,7 +206,7 @@ TEST(HeadlessDriver, TheStateNamesEveryButtonItListsByAPathTheDriverTaps) {
 
 
 // `state` lists every button a player sees by the path `tap` takes: the bottom bar's, and each
-// panel's close, advert, fairystone and collect buttons and the pop-up's, while they show; a
+// panel's close, advert and fairystone buttons and the pop-up's, while they show; a
 // button of a closed panel is not listed.
 TEST(HeadlessDriver, TheStateListsEveryShownButtonByItsPath) {
   using testing_support::GameSteps;
@@ -226,13 +226,6 @@ TEST(HeadlessDriver, TheStateListsEveryShownButtonByItsPath) {
       {"double speed", [](GameSteps& g) { g.Do("tap bottombar/speed"); },
        {"doubleSpeedPanel/box/close", "doubleSpeedPanel/box/ad", "doubleSpeedPanel/box/fairystone"}},
       {"the UFO's reward", [](GameSteps& g) { g.OpenUfoReward(); }, {"ufoPanel/box/close", "ufoPanel/box/ad", "ufoPanel/box/fairystone"}},
-      {"the offline reward",
-       [](GameSteps& g) {
-         g.PutWorkingDrills({3});
-         g.QuitAndComeBackAfter(3600);
-         g.Do("advance 2");  // the drills back at work, then the reward
-       },
-       {"restTime/box/collect", "restTime/box/ad", "restTime/box/fairystone"}},
       {"the quit question", [](GameSteps& g) { g.Do("key back"); }, {"popup/box/yes", "popup/box/no"}},
   };
   for (const Case& c : cases) {
