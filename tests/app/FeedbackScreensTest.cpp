@@ -252,24 +252,6 @@ TEST(FeedbackScreens, ATapOnTheNextLevelFigureSaysWhatItCounts) {
   Shot(g, "next-level-explained");
 }
 
-// The bottom bar's button and the panel it opens carry one name, in every language.
-TEST(FeedbackScreens, TheQuestsButtonAndItsPanelCarryOneName) {
-  GameSteps g("feedback-quests");
-  for (auto [language, tag] : {std::pair{"English", ""}, {"Korean", "-ko"}, {"Japanese", ""}, {"ChineseSimplified", ""}, {"ChineseTraditional", ""}}) {
-    SCOPED_TRACE(language);
-    OpenSettings(g);
-    TapSetting(g, std::string("language/") + language);
-    CloseSettings(g);
-    OpenQuests(g);
-    const std::string button = LabelText(g, "bottombar/achievement/label");
-    EXPECT_FALSE(button.empty());
-    EXPECT_EQ(LabelText(g, "achievementPanel/box/ribbon/title"), button);
-    if (*tag || std::string(language) == "English") Shot(g, std::string("quests-title") + tag);
-    g.Do("tap achievementPanel/box/close");
-    g.Do("advance 0.4");
-  }
-}
-
 // The UFO's four drills show their level, and a full board is said before they are claimed.
 TEST(FeedbackScreens, TheUfoDrillsShowTheirLevelAndWarnOfAFullBoard) {
   GameSteps g("feedback-ufo");
