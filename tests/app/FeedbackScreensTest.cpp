@@ -257,7 +257,8 @@ TEST(FeedbackScreens, TheUfoDrillsShowTheirLevelAndWarnOfAFullBoard) {
   GameSteps g("feedback-ufo");
   g.SetHighestDrillLevel(6);
   int freeCells = 0;
-  for (const auto& c : g.State()["board"]["cells"]) freeCells += c["active"].get<bool>() && !c.contains("level");
+  const auto board = g.State()["board"];
+  for (const auto& c : board["cells"]) freeCells += c["active"].get<bool>() && !c.contains("level");
   g.PutDrills(std::vector<int>(static_cast<size_t>(freeCells), 3));
   g.AnswerDraws(0, 2, {1});  // the drills, not the five-fold gold
   g.OpenUfoReward();
