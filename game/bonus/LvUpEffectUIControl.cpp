@@ -32,9 +32,6 @@ void LvUpEffectUIControl::Show(int lv) { Show(lv, lv - 1); }
 void LvUpEffectUIControl::Show(int lv, int from) { StartRoutine(waitForMaxDrillEffect(lv, from)); }
 
 engine::Routine LvUpEffectUIControl::waitForMaxDrillEffect(int lv, int from) {
-  // A merge raises the level before it starts its effect: the gate sees the effect from the
-  // next frame on.
-  co_await engine::NextFrame{};
   co_await engine::WaitUntil([] {
     auto* maxDrill = MaxDrillUpEffectUIControl::current.get();
     auto* stage = StageUpEffectUIControl::current.get();

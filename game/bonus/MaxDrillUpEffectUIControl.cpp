@@ -36,9 +36,6 @@ void MaxDrillUpEffectUIControl::Awake() {
 void MaxDrillUpEffectUIControl::Show(int MaxLv) { StartRoutine(waitForOtherView(MaxLv)); }
 
 engine::Routine MaxDrillUpEffectUIControl::waitForOtherView(int MaxLv) {
-  // A merge raises the level before it starts its effect: the gate sees the effect from the
-  // next frame on.
-  co_await engine::NextFrame{};
   co_await engine::WaitUntil([] {
     auto* stage = StageUpEffectUIControl::current.get();
     return (!stage || !stage->NowThisPanelShow) && MilestoneGate::Open();
