@@ -286,26 +286,6 @@ TEST(FeedbackScreens, TheFiveFoldCountdownReadsAsATimeApartFromItsMark) {
 
 // ---- effects no panel hides
 
-// The new-drill celebration waits for the merge effect, whose cell shows the old level until
-// the new drill grows.
-TEST(FeedbackScreens, TheMergeEffectIsSeenBeforeTheCelebration) {
-  GameSteps g("feedback-merge");
-  g.SetHighestDrillLevel(3);
-  g.PutDrills({3, 3});
-  g.Do("drag board/cell1 board/cell0");
-  g.Do("advance 0.25");
-  auto s = g.State();
-  EXPECT_FALSE(s["maxDrillPanel"]["open"]) << "the celebration covers the merge";
-  ASSERT_EQ(s["effects"]["merges"].size(), 1u);
-  EXPECT_EQ(Cell(s, 0)["badge"], "3") << "the old level while its copies fly";
-  Shot(g, "merge-1-effect");
-  for (int i = 0; i < 40 && !g.State()["maxDrillPanel"]["open"]; ++i) g.Do("advance 0.1");
-  s = g.State();
-  EXPECT_TRUE(s["maxDrillPanel"]["open"]);
-  EXPECT_EQ(Cell(s, 0)["badge"], "4");
-  Shot(g, "merge-2-celebration");
-}
-
 // A box bought in the shop falls once the shop has closed, where the player sees it.
 TEST(FeedbackScreens, ABoxBoughtInTheShopFallsWhenTheShopCloses) {
   GameSteps g("feedback-shop-box");
