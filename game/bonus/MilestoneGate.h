@@ -2,11 +2,7 @@
 // Celebrations wait while the player has a panel of their own open (the shop, the upgrades,
 // the quests): shown over it, they would cover its buttons with their dimmer, and the panel
 // under them would seem dead. scene/ says which panels count. They also wait while a panel
-// waits for the back key to finish (a gold box asked for meanwhile, say): it opens first. And
-// they wait for the board's merge effect: a panel opened in the merge's frame would hide it.
-#include "board/MergeBaseCell.h"
-#include "board/MergeCellEffect.h"
-#include "board/MergeControl.h"
+// waits for the back key to finish (a gold box asked for meanwhile, say): it opens first.
 #include "ui/UIPanelControl.h"
 
 #include <functional>
@@ -15,15 +11,6 @@ struct MilestoneGate {
   static inline std::function<bool()> PlayerPanelOpen;
   static bool Open() {
     if (UIPanelControl::current && UIPanelControl::current->HoldsAny()) return false;
-    if (MergeShowing()) return false;
     return !PlayerPanelOpen || !PlayerPanelOpen();
-  }
-  static bool MergeShowing() {
-    if (const MergeControl* board = MergeControl::current) {
-      for (const MergeBaseCell* cell : board->cells) {
-        if (cell->effect && cell->effect->playing()) return true;
-      }
-    }
-    return false;
   }
 };
