@@ -1,4 +1,5 @@
 #include "HeadlessDriver.h"
+#include "NodePaths.h"
 
 #include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
@@ -115,7 +116,14 @@ bool HeadlessDriver::Point(const std::string& arg, engine::Vec2& out) {
   }
   engine::Node* root = host_.app().scene();
   engine::Node* node = root ? root->Find(arg) : nullptr;
-  if (!node || node == root) return Fail("no node '" + arg + "' in scene " + host_.app().sceneName());
+  if (!node || node == root) {
+    std::string message = "no node '" + arg + "' in scene " + host_.app().sceneName();
+    if (root) {
+      std::vector<std::string> near = node_paths::Nearest(*root, arg, Unseen);
+      for (size_t i = 0; i < near.size(); ++i) message += (i == 0 ? "; nearest: " : ", ") + near[i];
+    }
+    return Fail(message);
+  }
   if (std::string why = Unseen(*node); !why.empty()) return Fail("node '" + arg + "' " + why);
   out = node->WorldPosition();
   if (!area.Contains(out))
@@ -270,6 +278,11 @@ bool HeadlessDriver::Execute(const std::string& line) {
     }
     auto s = host_.app().State();
     s["running"] = true;
+    // What a player could tap now, by the paths `tap` takes.
+    if (const engine::Node* root = host_.app().scene()) {
+      auto hit = [this](engine::Vec2 p) -> const engine::Node* { return host_.app().Raycast(p); };
+      s["buttons"] = node_paths::VisibleButtons(*root, host_.canvas(), Unseen, hit);
+    }
     out_ << s.dump() << std::endl;
     return true;
   }

@@ -96,7 +96,7 @@ bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   if (LvData::current) LvData::current->AddExp(lv);
   board->mergeEvent.Raise(lv);
   if (DrillContainer::current) DrillContainer::current->EarningChanged();
-  effect->ShowEffect(lv, t->DrillImage);
+  effect->ShowEffect(lv, t->DrillImage, t->lvLabel);
   if (board->NowTutorial()) board->dragAndMergeEndEvent.Raise();
   return true;
 }

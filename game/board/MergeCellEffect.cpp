@@ -7,6 +7,7 @@
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "ui/Layout.h"
+#include "ui/VxLabel.h"
 
 using engine::Ease;
 namespace tw = engine::tweens;
@@ -25,7 +26,7 @@ MergeCellEffect::MergeCellEffect() : engine::Node("effect") {
   before2 = beforeImg2;
 }
 
-void MergeCellEffect::ShowEffect(int lv, engine::Image* mergeObject) {
+void MergeCellEffect::ShowEffect(int lv, engine::Image* mergeObject, VxLabel* badge) {
   if (!originPosSet) {
     originPos1 = before1->localPosition;
     originPos2 = before2->localPosition;
@@ -45,6 +46,11 @@ void MergeCellEffect::ShowEffect(int lv, engine::Image* mergeObject) {
   beforeImg2->SetActive(true);
   _mergeObject = mergeObject;
   if (_mergeObject) _mergeObject->localScale = {0, 0};
+  // The copies that fly are of the old level; so is the badge until the new drill grows.
+  if (badge_ && badge_ != badge) ShowNewLevel();
+  badge_ = badge;
+  lv_ = lv;
+  if (badge_) badge_->SetText(std::to_string(lv - 1));
 
   auto s = engine::Sequence::Make();
   s.Append(tw::LocalMoveX(before1, originPos1.x, 0.2).SetEase(Ease::OutExpo))
@@ -55,13 +61,21 @@ void MergeCellEffect::ShowEffect(int lv, engine::Image* mergeObject) {
   if (_mergeObject) s.Append(tw::Scale(_mergeObject, 1.f, 0.3).SetEase(Ease::OutBack));
   // Whatever stops the sequence, the new drill must not stay invisible.
   engine::Image* drill = _mergeObject;
-  s.OnComplete([drill] {
+  s.OnComplete([this, drill] {
     if (drill) drill->localScale = {1, 1};
+    ShowNewLevel();
   });
   animSequence = s;
 }
 
+void MergeCellEffect::ShowNewLevel() {
+  // Unless the piece has been given another level since (taken back to the pool and reused).
+  if (badge_ && badge_->GetText() == std::to_string(lv_ - 1)) badge_->SetText(std::to_string(lv_));
+  badge_ = nullptr;
+}
+
 void MergeCellEffect::animCallback() {
+  ShowNewLevel();
   if (MergeControl::current) MergeControl::current->ShowMergeEffect(WorldPosition());
   beforeImg1->SetActive(false);
   beforeImg2->SetActive(false);

@@ -10,6 +10,7 @@
 namespace engine {
 class Image;
 }
+class VxLabel;
 
 class MergeCellEffect : public engine::Node {
  public:
@@ -26,11 +27,15 @@ class MergeCellEffect : public engine::Node {
   bool originPosSet = false;
   engine::Sequence animSequence;
 
-  // lv: the new level; mergeObject: the merged piece's drill image, hidden until it pops up.
-  void ShowEffect(int lv, engine::Image* mergeObject);
+  // lv: the new level; mergeObject: the merged piece's drill image, hidden until it pops up;
+  // badge: the piece's level label, which shows the old level until the new drill grows.
+  void ShowEffect(int lv, engine::Image* mergeObject, VxLabel* badge = nullptr);
   bool playing() const { return animSequence.IsActive(); }
   nlohmann::json StateJson() const;
 
  private:
   void animCallback();
+  void ShowNewLevel();
+  VxLabel* badge_ = nullptr;
+  int lv_ = 0;
 };

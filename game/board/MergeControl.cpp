@@ -379,6 +379,7 @@ nlohmann::json MergeControl::StateJson() const {
       c["goldBox"] = m->isGoldBox;
       c["working"] = m->dataObject && m->dataObject->nowWork.val();
       c["workMark"] = m->ArrowObject && m->ArrowObject->activeSelf();
+      c["badge"] = m->lvLabel ? m->lvLabel->GetText() : "";
       c["record"] = m->dataObject ? m->dataObject->num : -1;
     }
     cellStates.push_back(c);

@@ -3,11 +3,13 @@
 #include "bonus/OthersData.h"
 #include "bonus/OthersStaticData.h"
 #include "drills/CurrencyData.h"
+#include "engine/scene/Tweens.h"
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "text/NumberFormat.h"
 #include "text/TextUnit.h"
 #include "ui/VxLabel.h"
+#include "ui/VxToastMessage.h"
 
 OtherUICell::OtherUICell(std::string name) : engine::Node(std::move(name)) {}
 
@@ -50,7 +52,11 @@ void OtherUICell::UpgradeBtnClicked() {
   if (isMaxLv) return;
   CurrencyData* purse = CurrencyData::current;
   OthersData* data = OthersData::current;
-  if (!purse || !data || !purse->CheckGold(LvUpPrice)) return;
+  if (!purse || !data) return;
+  if (!purse->CheckGold(LvUpPrice)) {
+    Refuse(LvUpPrice - purse->Gold->val());
+    return;
+  }
   AudioSourcePool::AudioPlay(SfxEffect::popup);
   purse->Gold->AddValue(-LvUpPrice);
   if (isSaleLv) {
@@ -59,6 +65,19 @@ void OtherUICell::UpgradeBtnClicked() {
     data->RestTimeEarnLv(data->RestTimeEarnLv() + 1);
   }
   SetData();
+}
+
+void OtherUICell::Refuse(const BigInt& missing) {
+  // As the quick buy refuses: the button shakes about its place (a shake cut short by the next
+  // one would leave it off), the refusal sounds, and a toast says how much gold is missing.
+  if (BtnImage) {
+    if (refuse_.core()) BtnImage->localPosition = btnRest_;
+    refuse_.Kill();
+    btnRest_ = BtnImage->localPosition;
+    refuse_ = engine::tweens::ShakePosition(BtnImage, 0.3, {10, 0}, 24, 0, false, true);
+  }
+  AudioSourcePool::AudioPlay(SfxEffect::deny);
+  VxToastMessage::ShowMessage(TextUnit::GetText(StringFileName::defaults, "upgradeNeedGold", {NumberFormat::ToMString(missing.ToString())}));
 }
 
 void OtherUICell::OnEnable() { addEvent(); }
@@ -93,5 +112,6 @@ nlohmann::json OtherUICell::StateJson() const {
           {"price", LvUpPrice.ToString()},
           {"button", BuyBtnLabel ? BuyBtnLabel->GetText() : ""},
           {"max", isMaxLv},
-          {"grey", grey()}};
+          {"grey", grey()},
+          {"shaking", refuse_.IsActive()}};
 }

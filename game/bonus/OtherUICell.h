@@ -1,10 +1,12 @@
 #pragma once
 // One upgrade in the upgrade view: its icon, the description with the current level, and the
 // buy button with the price of the next step (or the maximum-level text at level 10). The
-// button is tinted white while the gold covers the price and grey otherwise.
+// button is tinted white while the gold covers the price and grey otherwise; a tap it cannot
+// pay shakes it, sounds the refusal and toasts the gold missing, as the quick buy answers.
 #include "balance/DrillPriceObject.h"
 #include "balance/RestTimeObject.h"
 #include "engine/core/Event.h"
+#include "engine/core/Tween.h"
 #include "engine/scene/Node.h"
 #include "values/BigInt.h"
 
@@ -51,5 +53,9 @@ class OtherUICell : public engine::Node {
   void addEvent();
   void GoldChange(const BigInt& gold);
   void Tint(bool white);
+  // A tap the purse cannot pay: shake, refusal sound and the gold missing.
+  void Refuse(const BigInt& missing);
   engine::Subscription gold_;
+  engine::Tween refuse_;
+  engine::Vec2 btnRest_;
 };

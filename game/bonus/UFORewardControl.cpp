@@ -15,6 +15,7 @@
 #include "engine/scene/Widgets.h"
 #include "media/AudioSourcePool.h"
 #include "startup/GameTimer.h"
+#include "text/NumberFormat.h"
 #include "text/TextUnit.h"
 #include "ui/VxLabel.h"
 #include "values/StoredRange.h"
@@ -30,6 +31,28 @@ namespace {
 int DrillRewardLevel() {
   int m = DrillData::current ? DrillData::current->MaxLv() : 1;
   return DrillStaticData::current ? DrillStaticData::current->GetDrillData(m).boxMax : 1;
+}
+
+// The four drills' level on their picture, and a warning when the board has no free cell for
+// them (they would wait in its queue); neither for five-fold earnings. The scene builder puts
+// them in the panel's box by these names.
+void ShowDrillNotes(UFORewardControl& panel) {
+  const bool drills = panel._reward == UFORewardControl::RewardType::fourDrills;
+  if (engine::Node* badge = panel.Find("box/level")) {
+    badge->SetActive(drills);
+    if (auto* lv = dynamic_cast<VxLabel*>(badge->Find("lv"))) lv->SetText(std::to_string(DrillRewardLevel()));
+  }
+  if (auto* full = dynamic_cast<VxLabel*>(panel.Find("box/boardFull"))) {
+    full->SetActive(drills && MergeControl::current && MergeControl::current->CheckCellFull());
+    full->Bind(StringFileName::defaults, "ufoBoardFull");
+  }
+}
+
+// What a note shows while it is shown; empty otherwise.
+std::string DrillNote(const UFORewardControl& panel, const char* node, const char* label) {
+  const engine::Node* n = panel.Find(node);
+  const auto* text = dynamic_cast<const VxLabel*>(panel.Find(label));
+  return n && n->activeSelf() && text ? text->GetText() : std::string{};
 }
 
 }  // namespace
@@ -86,6 +109,7 @@ void UFORewardControl::Show() {
     if (UnderImageText) UnderImageText->SetText("X4");
     if (RewardImage) RewardImage->sprite = DrillImageContainer::Image(DrillRewardLevel());
   }
+  ShowDrillNotes(*this);
   SetAdLook(ADControlDummy::AdAvailable());
   ShowUIDrillDown([this] { hideEvent(); });
 }
@@ -130,7 +154,7 @@ void UFORewardControl::RunFiveTimes() {
   holder().val(1);
   if (DrillContainer::current) DrillContainer::current->EarningChanged();
   fiveTimeLeftSec = LeftSeconds();
-  if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText(std::to_string(fiveTimeLeftSec));
+  if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText(NumberFormat::getSecStringTimerType(fiveTimeLeftSec));
   if (countDown_ == 0) countDown_ = StartRoutine(CountDown());
 }
 
@@ -147,7 +171,7 @@ engine::Routine UFORewardControl::CountDown() {
         FiveTimeSeq.Restart();
       }
     }
-    if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText(std::to_string(fiveTimeLeftSec));
+    if (FiveTimeLeftSecLabel) FiveTimeLeftSecLabel->SetText(NumberFormat::getSecStringTimerType(fiveTimeLeftSec));
   }
   countDown_ = 0;
   holder().val(0);
@@ -165,5 +189,7 @@ nlohmann::json UFORewardControl::StateJson() const {
           {"fiveTimes", nowFiveTimes()},
           {"secondsLeft", fiveTimeLeftSec},
           {"label", FiveTimeLeftSecLabel ? FiveTimeLeftSecLabel->GetText() : ""},
-          {"goldEffect", GoldGetEffect && GoldGetEffect->activeSelf()}};
+          {"goldEffect", GoldGetEffect && GoldGetEffect->activeSelf()},
+          {"drillLevel", DrillNote(*this, "box/level", "box/level/lv")},
+          {"boardFull", DrillNote(*this, "box/boardFull", "box/boardFull")}};
 }

@@ -120,7 +120,9 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   auto* five = root->Add<Node>("fiveTimes");
   five->localPosition = {656, 214};
   Picture(five, "mark", "art/mark_x5.svg", {64, 64}, {0, 0});
-  VxLabel* seconds = Label(five, "seconds", 30, {70, 40}, {-64, 0}, {.colour = kGoldInk, .align = TextAlign::Right});
+  // The time left as a clock ("0:59"), a gap apart from the mark, so that it does not read as
+  // a factor of the mark.
+  VxLabel* seconds = Label(five, "seconds", 30, {90, 40}, {-92, 0}, {.colour = kGoldInk, .align = TextAlign::Right});
   five->SetActive(false);
 
   auto* panel = root->Add<UFORewardControl>();
@@ -132,6 +134,12 @@ void BuildUfo(Node* root, std::vector<UIPanelBack*>& panels) {
   panel->fiveTimesValue = "art/coin.svg";  // gold, "X5" under it
   panel->RewardImage = Picture(f.box, "reward", panel->fiveTimesValue, {190, 190}, {0, -110});
   panel->UnderImageText = Label(f.box, "under", 56, {200, 70}, {0, 20}, {.colour = kGoldInk, .fit = true});
+  // The four drills' level, as the board's pieces show theirs, and the full-board warning (the
+  // panel finds them by these names).
+  auto* badge = Picture(f.box, "level", "art/level_badge.svg", {72, 72}, {84, -176});
+  Label(badge, "lv", 32, {72, 72}, {0, 1}, {.fit = true});
+  badge->SetActive(false);
+  Label(f.box, "boardFull", 24, {540, 40}, {0, -232}, {.colour = Color::Rgb(0xd0342c), .outline = false, .fit = true})->SetActive(false);
   Explain(f.box, "explain", ADControlDummy::ExplainKey("ufoExplain").c_str(), {0, 110});
   GrantButtons b = AddGrantButtons(f.box, 240, [panel] { panel->AdShowBtnClicked(); }, [panel] { panel->FairystoneBtnClicked(); });
   panel->AdImages = b.ad;

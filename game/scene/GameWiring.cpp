@@ -3,6 +3,7 @@
 #include "balance/DrillStaticData.h"
 #include "balance/LvStaticData.h"
 #include "balance/StageStaticData.h"
+#include "board/MergeBoxShowControl.h"
 #include "board/MergeControl.h"
 #include "bonus/AchievementData.h"
 #include "bonus/AchievementUIControl.h"
@@ -131,6 +132,12 @@ void WireEvents() {
   // take the discount off.
   RestTimeReward::current->MaxRestTimeSource = [] { return OthersData::current ? std::optional<int>(OthersData::current->MaxRestTime()) : std::nullopt; };
   DrillStoreData::current->DrillSalePercentSource = [] { return OthersData::current ? OthersData::current->DrillSalePercent : 0; };
+
+  // Under the same panels a box bought (in the shop, say) would fall unseen: it waits for them.
+  MergeBoxShowControl::current->BoardCovered = [] {
+    const MilestoneGate* gate = MilestoneGate::current;
+    return gate && gate->PlayerPanelOpen && gate->PlayerPanelOpen();
+  };
 
   GameControl::current->AddToPurse = [](int fairystone, const BigInt& gold) {
     CurrencyData& purse = *CurrencyData::current;

@@ -52,6 +52,7 @@
 #include "startup/VxMainControl.h"
 #include "text/Localize.h"
 #include "text/TextParser.h"
+#include "text/TextUnit.h"
 #include "hud/MainUIControl.h"
 #include "hud/NextLvDrillData.h"
 #include "net/TamperReportSender.h"
@@ -62,6 +63,10 @@
 #include "ui/VxLabel.h"
 #include "ui/VxToastMessage.h"
 #include "values/GameData.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
 
 using engine::Color;
 using engine::Image;
@@ -236,6 +241,17 @@ void BuildBoard(Node* root, MergeControl*& board, NextLvDrillData& next, Node* e
   auto* gauge = Gauge(root, "nextLevel", {380, 30}, {360, 646}, Color::Rgb(0x5ed0ff));
   next.NextLvGauge = gauge;
   next.PercentLabel = Label(root, "nextLevelText", 24, {380, 30}, {360, 646});
+  // A tap on the gauge says what its figure means; the "?" at its end invites one.
+  auto* help = TapButton(root, "nextLevelHelp", "", {380, 34}, {360, 646}, [] {
+    AudioSourcePool::AudioPlay(SfxEffect::popup);
+    // The figure as the label shows it (one decimal, halves away from zero).
+    const double tenths = std::round(static_cast<double>(NextLvDrillData::current->percent()) * 10.0) / 10.0;
+    const long long next = DrillData::current->MaxLv() + 1;
+    VxToastMessage::ShowMessage(TextUnit::GetText(StringFileName::defaults, "nextPercentExplain", {fmt::format("{:.1f}", tenths), next}));
+  });
+  help->color = Color{1, 1, 1, 0};
+  help->disabledColor = help->color;
+  Label(help, "mark", 22, {30, 30}, {174, 0})->SetText("?");
 }
 
 void BuildBottomBar(Node* root) {

@@ -73,7 +73,7 @@ std::unique_ptr<AchievementUICell> MakeQuestCell() {
 
 AchievementUIControl* BuildAchievementPanel(Node* root) {
   auto* panel = root->Add<AchievementUIControl>();
-  PanelFrame f = MakeFrame(panel, {640, 640}, {360, 600}, TextKey{"achievement"});
+  PanelFrame f = MakeFrame(panel, {640, 640}, {360, 600}, TextKey{"questBtn"});
   CloseCross(panel, f.box);
   auto* list = f.box->Add<engine::RecyclingList>("list", Vec2{580, 440});
   list->localPosition = {0, 50};

@@ -68,6 +68,15 @@ TutorialControl* BuildTutorial(Node* root) {
   finger->FingerRelease = "art/finger_release.svg";
   finger->FingerClick = "art/finger_click.svg";
   finger->FingerDrag = Art(finger, "drag", "art/finger_release.svg", kFingerSize, 2);
+  // The step's caption, over the field's sky: clear of the board and the bottom bar, where
+  // the finger points, and of the field's slots, where it drags to.
+  Image* caption = Plate(root, "tutorialCaption", {660, 64}, {360, 250}, engine::Color{0.08f, 0.1f, 0.18f, 0.85f}, 24);
+  caption->raycastTarget = false;
+  caption->sortingLayer = kLayerFinger;
+  caption->sortingOrder = 3;
+  control->CaptionLabel = Label(caption, "text", 30, {630, 56}, {0, -1}, {.fit = true});
+  control->CaptionObject = caption;
+  caption->SetActive(false);
   // The touch area lies under everything that draws: a piece or a box on the same spot wins.
   auto* area = finger->Add<TouchableObject>("touchArea", Vec2{170, 170});
   area->sortingLayer = layout::kLayerBackground - 2;  // below layer 0 (-1 means "inherit")

@@ -10,11 +10,19 @@
 #include "tutorial/FingerMoveControl.h"
 #include "ui/UIPanelBack.h"
 #include "ui/UIPanelControl.h"
+#include "ui/VxLabel.h"
 
 using engine::Vec2;
 
 namespace {
 constexpr const char* kNames[] = {"none", "firstBuy", "secondeBuy", "dragAndMerge", "dragField", "boxShow", "backToCell", "dragAndMerge2", "dragField2", "end"};
+
+// Over the buy button the fingertip points this far above its centre, at the drill's picture.
+constexpr float kFingerRise = 30;
+
+// What each step asks for, by the step's number.
+constexpr const char* kCaptions[] = {"", "tutorialFirstBuy", "tutorialSecondBuy", "tutorialMerge", "tutorialField", "tutorialBox",
+                                     "tutorialBack", "tutorialMerge2", "tutorialField2", ""};
 
 bool AnyPanelOpen() {
   const UIPanelControl* panels = UIPanelControl::current;
@@ -35,6 +43,11 @@ TutorialControl::TutorialControl() : engine::Behaviour("tutorial") {}
 const char* TutorialControl::Name(tutorial t) {
   auto i = static_cast<size_t>(t);
   return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+const char* TutorialControl::CaptionKey(tutorial t) {
+  auto i = static_cast<size_t>(t);
+  return i < std::size(kCaptions) ? kCaptions[i] : "";
 }
 
 TutorialControl::tutorial TutorialControl::_status() const {
@@ -106,7 +119,15 @@ void TutorialControl::SetStep(double delay, void (TutorialControl::*step)()) {
 }
 
 void TutorialControl::PointAtBuyButton() {
-  if (finger && BuyBtnObject) finger->TouchFinger(BuyBtnObject->WorldPosition());
+  if (!finger || !BuyBtnObject) return;
+  const Vec2 at = BuyBtnObject->WorldPosition();
+  finger->TouchFinger(at);
+  // Turned over, the finger points down at the drill's picture from above, so that the price on
+  // the button's lower half stays in sight (turned, its tip-to-centre offset turns too).
+  if (engine::Node* hand = finger->FingerTransform) {
+    hand->localRotation = 180;
+    hand->SetWorldPosition(at + Vec2{0, -kFingerRise} - FingerMoveControl::kTipToCentre);
+  }
 }
 
 Vec2 TutorialControl::CellPos(int cell) const {
@@ -270,6 +291,17 @@ void TutorialControl::ApplyInterfaceInput() {
 
 void TutorialControl::Update() {
   if (NowTutorial) ApplyInterfaceInput();
+  ShowCaption();
+}
+
+void TutorialControl::ShowCaption() {
+  const char* key = NowTutorial ? CaptionKey(_status()) : "";
+  if (key == captionKey_) return;
+  captionKey_ = key;
+  const bool shown = *key != '\0';
+  // Bound, so that a language chosen from the settings gear mid-lesson shows at once.
+  if (CaptionLabel && shown) CaptionLabel->Bind(StringFileName::defaults, key);
+  if (CaptionObject) CaptionObject->SetActive(shown);
 }
 
 nlohmann::json TutorialControl::StateJson() const {
@@ -278,5 +310,6 @@ nlohmann::json TutorialControl::StateJson() const {
           {"NowTutorial", NowTutorial},
           {"MoveAprovalCellNum", MoveAprovalCellNum},
           {"interfaceInput", interfaceInputOn()},
+          {"caption", CaptionObject && CaptionObject->activeSelf() && CaptionLabel ? CaptionLabel->GetText() : ""},
           {"saving", !(DataSaveBinary::current && DataSaveBinary::current->dataSaveCancel)}};
 }

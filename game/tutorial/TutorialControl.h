@@ -30,6 +30,7 @@
 #include <string_view>
 
 class FingerMoveControl;
+class VxLabel;
 
 class TutorialControl : public engine::Behaviour, public engine::Current<TutorialControl> {
  public:
@@ -53,6 +54,11 @@ class TutorialControl : public engine::Behaviour, public engine::Current<Tutoria
   engine::Node* BuyBtnObject = nullptr;  // where the finger taps to buy
   engine::Node* DragPos = nullptr;       // where in the field the finger drags drills to
   FingerMoveControl* finger = nullptr;
+  // One short line that says what the step asks for, shown while the tutorial runs.
+  engine::Node* CaptionObject = nullptr;
+  VxLabel* CaptionLabel = nullptr;
+  // The caption's key of the string table for a step; empty for none and end.
+  static const char* CaptionKey(tutorial t);
   engine::Node* raycaster = nullptr;     // the interface layer's touch input
 
   void MakeData();
@@ -83,6 +89,7 @@ class TutorialControl : public engine::Behaviour, public engine::Current<Tutoria
   void PointAtCellZero();
   void Finish();
   void ApplyInterfaceInput();
+  void ShowCaption();
   engine::Vec2 CellPos(int cell) const;
 
   bool interfaceWanted_ = true;
@@ -91,4 +98,5 @@ class TutorialControl : public engine::Behaviour, public engine::Current<Tutoria
   int sourceCell_ = kSecondCell;  // the second drill of the merge lesson
   engine::Scheduler::Id step_ = 0;
   engine::Subscription maxLvUp_;
+  const char* captionKey_ = nullptr;
 };

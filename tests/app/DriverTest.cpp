@@ -1,5 +1,6 @@
 #include "HeadlessDriver.h"
 #include "Host.h"
+#include "support/GameSteps.h"
 #include "support/TempFolder.h"
 
 #include "engine/core/Assets.h"
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -197,6 +202,78 @@ TEST(HeadlessDriver, TheStateNamesEveryButtonItListsByAPathTheDriverTaps) {
   std::string cellButton = d.State()["shopPanel"]["cells"][0]["button"];
   EXPECT_TRUE(d.driver.Execute("tap " + cellButton)) << d.err.str();
   EXPECT_EQ(d.State()["board"]["cells"][1]["level"], 1) << "and the shop cell's button at its path another";
+}
+
+
+// `state` lists every button a player sees by the path `tap` takes: the bottom bar's, and each
+// panel's close, advert and fairystone buttons and the pop-up's, while they show; a
+// button of a closed panel is not listed.
+TEST(HeadlessDriver, TheStateListsEveryShownButtonByItsPath) {
+  using testing_support::GameSteps;
+  struct Case {
+    const char* what;
+    std::function<void(GameSteps&)> open;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"the main screen", [](GameSteps&) {},
+       {"bottombar/shop", "bottombar/upgrade", "bottombar/achievement", "bottombar/speed", "bottombar/buy/content/button0", "topbar/settings",
+        "sort"}},
+      {"the shop", [](GameSteps& g) { g.Do("tap bottombar/shop"); }, {"shopPanel/box/close", "shopPanel/box/list/content/cell0/gold"}},
+      {"the upgrades", [](GameSteps& g) { g.Do("tap bottombar/upgrade"); },
+       {"upgradePanel/box/close", "upgradePanel/box/sale/buy", "upgradePanel/box/restTime/buy"}},
+      {"the quests", [](GameSteps& g) { g.Do("tap bottombar/achievement"); }, {"achievementPanel/box/close"}},
+      {"double speed", [](GameSteps& g) { g.Do("tap bottombar/speed"); },
+       {"doubleSpeedPanel/box/close", "doubleSpeedPanel/box/ad", "doubleSpeedPanel/box/fairystone"}},
+      {"the UFO's reward", [](GameSteps& g) { g.OpenUfoReward(); }, {"ufoPanel/box/close", "ufoPanel/box/ad", "ufoPanel/box/fairystone"}},
+      {"the quit question", [](GameSteps& g) { g.Do("key back"); }, {"popup/box/yes", "popup/box/no"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameSteps g("driver-buttons");
+    c.open(g);
+    g.Do("advance 0.8");
+    const auto s = g.State();
+    const std::vector<std::string> buttons = s["buttons"];
+    for (const std::string& path : c.shown) {
+      EXPECT_NE(std::find(buttons.begin(), buttons.end(), path), buttons.end()) << path << " is not among " << s["buttons"];
+    }
+    if (std::string(c.what) == "the main screen") {
+      EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "shopPanel/box/close"), buttons.end()) << "a closed panel's button";
+      EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "locked0"), buttons.end()) << "the locked look under an open cell";
+      EXPECT_NE(std::find(buttons.begin(), buttons.end(), "locked5"), buttons.end()) << "a locked cell";
+    } else {
+      EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "bottombar/shop"), buttons.end()) << "under the panel's dimmer";
+    }
+    // Each one listed is a node that `tap` takes (the closes and the pop-up's no change nothing
+    // else; the rest are only looked up).
+    for (const std::string& path : buttons) EXPECT_NE(g.app().scene()->Find(path), nullptr) << path;
+    const std::string close = c.shown.front().find("/close") != std::string::npos ? c.shown.front() : "";
+    if (!close.empty()) EXPECT_TRUE(g.TryDo("tap " + close)) << close;
+  }
+}
+
+// A mistyped node is refused with the known paths nearest to it.
+TEST(HeadlessDriver, AnUnknownNodeIsAnsweredWithTheNearestKnownPaths) {
+  Driven d("nearest");
+  ASSERT_TRUE(d.driver.Execute("advance 2"));
+  struct Case {
+    const char* line;
+    const char* names;
+  };
+  const Case cases[] = {
+      {"tap bottombar/shp", "bottombar/shop"},
+      {"tap shopPanel/box/clos", "shopPanel/box/close"},
+      {"tap upgrade", "bottombar/upgrade"},
+      {"drag board/cel3 field", "board/cell3"},
+  };
+  for (const Case& c : cases) {
+    d.err.str("");
+    EXPECT_FALSE(d.driver.Execute(c.line)) << c.line;
+    const std::string said = d.err.str();
+    EXPECT_NE(said.find("nearest: "), std::string::npos) << said;
+    EXPECT_NE(said.find(c.names), std::string::npos) << c.line << ": " << said;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,26 @@
 // The screenshot series of docs/feedback: each picture is a state a player reaches, taken with
 // the driver's `screenshot`, and each is checked to show what it is meant to show. The run
 // checks each picture is written; DS_WRITE_FEEDBACK=docs/feedback keeps the series there.
+#include "support/ProgressSteps.h"
 #include "support/SettingsSteps.h"
 #include "support/ShopSteps.h"
+#include "support/TutorialSteps.h"
+
+#include "balance/DrillStaticData.h"
+#include "text/TextUnit.h"
+#include "ui/VxLabel.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <regex>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,6 +115,7 @@ TEST(FeedbackScreens, WorkingDrillsOnTheBoardAndInTheField) {
     return n;
   };
   for (int i = 0; i < 1200 && resting() < 3; ++i) g.Do("frames 1");
+  EXPECT_GE(resting(), 3) << "the drills never stood still together";
   Shot(g, "working-drills");
 }
 
@@ -173,6 +187,123 @@ TEST(FeedbackScreens, TheFieldGoesDeeperWithTheStage) {
     EXPECT_EQ(g.State()["stage"]["stage"], target);
     Shot(g, "depth-stage" + std::to_string(target));
   }
+}
+
+
+// ---- screens that explain themselves
+
+std::string Text(const char* key, std::vector<TextUnit::Param> params = {}) { return TextUnit::GetText(StringFileName::defaults, key, params); }
+
+// What a node's label shows, empty when there is no such label.
+std::string LabelText(ScenarioGame& g, const std::string& path) {
+  auto* label = dynamic_cast<VxLabel*>(g.app().scene()->Find(path));
+  return label ? label->GetText() : std::string{};
+}
+
+engine::Rect RectOf(ScenarioGame& g, const std::string& path) {
+  const engine::Node* n = g.app().scene()->Find(path);
+  EXPECT_NE(n, nullptr) << path;
+  return n ? n->WorldRect() : engine::Rect{};
+}
+
+bool Overlap(engine::Rect a, engine::Rect b) { return !engine::Rect::Intersect(a, b).Empty(); }
+
+// Every step of the first play says in words what the finger asks; the finger that asks for
+// the first purchase leaves the price in sight.
+TEST(FeedbackScreens, TheTutorialCaptionsEachStepAndTheFingerLeavesThePriceInSight) {
+  FirstPlay g("feedback-tutorial");
+  g.UntilFingerShows();
+  auto t = g.Tutorial();
+  EXPECT_EQ(t["state"], "firstBuy");
+  EXPECT_EQ(t["caption"], Text("tutorialFirstBuy"));
+  const std::string price = "bottombar/buy/content/button0/pill/price";
+  EXPECT_FALSE(LabelText(g, price).empty());
+  EXPECT_FALSE(Overlap(RectOf(g, "finger/tap"), RectOf(g, price))) << "the finger covers the price";
+  Shot(g, "tutorial-buy");
+  ASSERT_TRUE(g.TryFollowUntil("dragAndMerge"));
+  g.UntilFingerShows();
+  EXPECT_EQ(g.Tutorial()["caption"], Text("tutorialMerge"));
+  Shot(g, "tutorial-merge");
+  // The other steps, each with its own words, and none once it is over.
+  std::map<std::string, std::string> seen;
+  for (int i = 0; i < 60 && g.Step() != "end"; ++i) {
+    const auto now = g.Tutorial();
+    if (!now["caption"].get<std::string>().empty()) seen[now["state"]] = now["caption"];
+    g.FollowOnce();
+  }
+  ASSERT_EQ(g.Step(), "end");
+  EXPECT_EQ(g.Tutorial()["caption"], "");
+  const std::pair<const char*, const char*> steps[] = {{"dragField", "tutorialField"}, {"boxShow", "tutorialBox"},  {"backToCell", "tutorialBack"},
+                                                       {"dragAndMerge2", "tutorialMerge2"}, {"dragField2", "tutorialField2"}};
+  for (const auto& [step, key] : steps) EXPECT_EQ(seen[step], Text(key)) << step;
+}
+
+// The next-level figure says what it is when tapped.
+TEST(FeedbackScreens, ATapOnTheNextLevelFigureSaysWhatItCounts) {
+  GameSteps g("feedback-next");
+  g.SetHighestDrillLevel(4);
+  g.PutDrills({4, 3, 2});
+  g.Do("tap nextLevelText");
+  g.Do("advance 0.3");
+  const auto s = g.State();
+  const float percent = s["board"]["nextLevelPercent"];
+  const std::string figure = fmt::format("{:.1f}", std::round(percent * 10.0) / 10.0);
+  EXPECT_EQ(s["toast"]["shown"], Text("nextPercentExplain", {figure, 5LL}));
+  Shot(g, "next-level-explained");
+}
+
+// The UFO's four drills show their level, and a full board is said before they are claimed.
+TEST(FeedbackScreens, TheUfoDrillsShowTheirLevelAndWarnOfAFullBoard) {
+  GameSteps g("feedback-ufo");
+  g.SetHighestDrillLevel(6);
+  int freeCells = 0;
+  const auto board = g.State()["board"];
+  for (const auto& c : board["cells"]) freeCells += c["active"].get<bool>() && !c.contains("level");
+  g.PutDrills(std::vector<int>(static_cast<size_t>(freeCells), 3));
+  g.AnswerDraws(0, 2, {1});  // the drills, not the five-fold gold
+  g.OpenUfoReward();
+  const auto s = g.State()["ufoReward"];
+  EXPECT_EQ(s["reward"], "fourDrills");
+  EXPECT_EQ(s["drillLevel"], std::to_string(DrillStaticData::current->GetDrillData(6).boxMax));
+  EXPECT_EQ(s["boardFull"], Text("ufoBoardFull"));
+  Shot(g, "ufo-drills-full");
+}
+
+// The five-fold countdown reads as a time, apart from the x5 mark.
+TEST(FeedbackScreens, TheFiveFoldCountdownReadsAsATimeApartFromItsMark) {
+  GameSteps g("feedback-five");
+  g.SetFairystone(10);
+  g.AnswerDraws(0, 2, {0});  // the five-fold gold
+  g.OpenUfoReward();
+  g.Do("tap ufoPanel/box/fairystone");
+  g.Do("advance 1.5");
+  const std::string label = g.State()["ufoReward"]["label"];
+  EXPECT_TRUE(std::regex_match(label, std::regex("0:5[0-9]"))) << label;
+  const engine::Rect time = RectOf(g, "fiveTimes/seconds"), mark = RectOf(g, "fiveTimes/mark");
+  EXPECT_LE(time.x + time.w + 8, mark.x) << "the time runs into the mark";
+  Shot(g, "five-fold-countdown");
+}
+
+// ---- effects no panel hides
+
+// A box bought in the shop falls once the shop has closed, where the player sees it.
+TEST(FeedbackScreens, ABoxBoughtInTheShopFallsWhenTheShopCloses) {
+  GameSteps g("feedback-shop-box");
+  OpenShop(g);
+  g.Do("tap shopPanel/box/list/content/cell0/gold");
+  auto s = g.State();
+  EXPECT_EQ(Cell(s, 0)["level"], 1);
+  EXPECT_EQ(s["effects"]["fallingBoxes"]["falling"], 0) << "it falls behind the shop";
+  EXPECT_EQ(s["effects"]["fallingBoxes"]["waiting"], 1);
+  g.Do("advance 0.5");
+  g.Do("tap shopPanel/box/close");
+  bool fell = false;
+  for (int i = 0; i < 60 && !fell; ++i) {
+    g.Do("frames 1");
+    fell = g.State()["effects"]["fallingBoxes"]["falling"] > 0;
+  }
+  EXPECT_TRUE(fell) << "no box fell after the shop closed";
+  Shot(g, "shop-box-falls");
 }
 
 }  // namespace

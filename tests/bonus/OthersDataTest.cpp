@@ -4,7 +4,9 @@
 #include "support/ProgressSteps.h"
 
 #include "bonus/OthersData.h"
+#include "text/NumberFormat.h"
 #include "text/TextUnit.h"
+#include "values/BigInt.h"
 
 #include <string>
 
@@ -109,6 +111,50 @@ TEST(OthersData, AnUpgradeThePurseCannotPayIsDimmed) {
   OpenUpgrades(g);
   EXPECT_FALSE(grey("sale"));
   EXPECT_FALSE(grey("restTime"));
+}
+
+// A tap on a step the purse cannot pay answers as the quick buy does: the button shakes and
+// comes back to its place, the refusal sounds, a toast says how much gold is missing, and
+// nothing is charged or bought.
+TEST(OthersData, AStepThePurseCannotPayShakesSoundsAndSaysWhatIsMissing) {
+  GameSteps g("upgrades-refused");
+  // Toasts queue: each check starts from none, so that it reads its own.
+  auto noToast = [&g] {
+    for (int i = 0; i < 100 && g.State()["toast"] != json{{"shown", nullptr}, {"queue", json::array()}}; ++i) g.Do("advance 0.2");
+    ASSERT_TRUE(g.State()["toast"]["shown"].is_null()) << "the toasts never ended";
+  };
+  OpenUpgrades(g);
+  for (const char* cell : {"sale", "restTime"}) {
+    SCOPED_TRACE(cell);
+    noToast();
+    const BigInt price = *BigInt::Parse(g.State()["upgradePanel"][cell]["price"].get<std::string>());
+    const BigInt gold = price - BigInt(1);
+    g.SetGold(gold.ToString());
+    auto* button = g.app().scene()->Find(std::string("upgradePanel/box/") + cell + "/buy");
+    ASSERT_NE(button, nullptr);
+    const engine::Vec2 rest = button->localPosition;
+    const double since = g.State()["time"];
+    TapUpgrade(g, cell);
+    auto s = g.State();
+    EXPECT_TRUE(s["upgradePanel"][cell]["shaking"]);
+    EXPECT_EQ(s["toast"]["shown"], TextUnit::GetText(StringFileName::defaults, "upgradeNeedGold", {NumberFormat::ToMString("1")}));
+    bool denied = false;
+    for (const auto& p : s["audio"]["recent"]) denied |= p["effect"] == "deny" && p["time"].get<double>() >= since;
+    EXPECT_TRUE(denied) << s["audio"];
+    EXPECT_EQ(g.Gold(), gold.ToString()) << "nothing charged";
+    EXPECT_EQ(s["upgrades"]["saleLv"], 0);
+    EXPECT_EQ(s["upgrades"]["restTimeLv"], 0);
+    TapUpgrade(g, cell);  // again while it shakes
+    g.Do("advance 0.5");
+    EXPECT_FALSE(g.State()["upgradePanel"][cell]["shaking"]);
+    EXPECT_EQ(button->localPosition, rest) << "back in its place";
+  }
+  // The amount missing in full: an empty purse misses the whole price.
+  noToast();
+  g.SetGold("0");
+  TapUpgrade(g, "sale");
+  const std::string price = g.State()["upgradePanel"]["sale"]["price"];
+  EXPECT_EQ(g.State()["toast"]["shown"], TextUnit::GetText(StringFileName::defaults, "upgradeNeedGold", {NumberFormat::ToMString(price)}));
 }
 
 // At level 10 a tap on either upgrade is refused before anything is charged, whatever the gold.

@@ -2,6 +2,7 @@
 // advert or 3 fairystone, and five-fold earnings that never overlap.
 #include "support/GameSteps.h"
 
+#include "text/NumberFormat.h"
 #include "text/TextUnit.h"
 
 #include <optional>
@@ -41,7 +42,7 @@ TEST(UFORewardControl, FiveFoldEarningsRunSixtySecondsAndMeanwhileTheUfoOffersDr
   EXPECT_TRUE(s["ufoReward"]["fiveTimes"]);
   EXPECT_TRUE(s["ufoReward"]["goldEffect"]);
   g.Do("advance 1");
-  EXPECT_EQ(Reward_(g)["label"], "59");
+  EXPECT_EQ(Reward_(g)["label"], "0:59") << "a time, not a figure beside the x5 mark";
 
   // Another UFO while they run: only the drills, whatever the draw says.
   g.OpenUfoReward();
@@ -49,6 +50,8 @@ TEST(UFORewardControl, FiveFoldEarningsRunSixtySecondsAndMeanwhileTheUfoOffersDr
   EXPECT_EQ(s["reward"], "fourDrills");
   EXPECT_EQ(s["title"], Text("drill4"));
   EXPECT_EQ(s["underImage"], "X4");
+  EXPECT_EQ(s["drillLevel"], "15") << "the drills' level on their picture";
+  EXPECT_EQ(s["boardFull"], "") << "room on the board: no warning";
   g.Do("tap ufoPanel/box/fairystone");
   s = g.State();
   EXPECT_EQ(s["currency"]["fairystone"], 0);
@@ -129,7 +132,7 @@ TEST(UFORewardControl, FiveFoldEarningsGoOnAfterARestartToTheEndTheyHad) {
     const int left = s["ufoReward"]["secondsLeft"];
     EXPECT_TRUE(s["ufoReward"]["fiveTimes"]);
     EXPECT_NEAR(left, end - s["clock"]["gameTimer"].get<int>(), 1) << "the same end";
-    EXPECT_EQ(s["ufoReward"]["label"], std::to_string(left));
+    EXPECT_EQ(s["ufoReward"]["label"], NumberFormat::getSecStringTimerType(left));
     EXPECT_TRUE(s["ufoReward"]["goldEffect"]);
     EXPECT_EQ(s["field"]["goldPerSecond"], fiveFold);
     g.OpenUfoReward();
