@@ -38,7 +38,6 @@ void FingerMoveControl::TouchFinger(Vec2 touchPos) {
   if (MaskObject) MaskObject->SetActive(true);
   SetCircle(touchPos, 8);
   if (FingerTransform) {
-    FingerTransform->localRotation = 0;  // a lesson may have turned it over
     FingerTransform->SetWorldPosition(touchPos + kTipToCentre);
     FingerTransform->SetActive(true);
   }

@@ -17,9 +17,6 @@ using engine::Vec2;
 namespace {
 constexpr const char* kNames[] = {"none", "firstBuy", "secondeBuy", "dragAndMerge", "dragField", "boxShow", "backToCell", "dragAndMerge2", "dragField2", "end"};
 
-// Over the buy button the fingertip points this far above its centre, at the drill's picture.
-constexpr float kFingerRise = 30;
-
 // What each step asks for, by the step's number.
 constexpr const char* kCaptions[] = {"", "tutorialFirstBuy", "tutorialSecondBuy", "tutorialMerge", "tutorialField", "tutorialBox",
                                      "tutorialBack", "tutorialMerge2", "tutorialField2", ""};
@@ -119,15 +116,7 @@ void TutorialControl::SetStep(double delay, void (TutorialControl::*step)()) {
 }
 
 void TutorialControl::PointAtBuyButton() {
-  if (!finger || !BuyBtnObject) return;
-  const Vec2 at = BuyBtnObject->WorldPosition();
-  finger->TouchFinger(at);
-  // Turned over, the finger points down at the drill's picture from above, so that the price on
-  // the button's lower half stays in sight (turned, its tip-to-centre offset turns too).
-  if (engine::Node* hand = finger->FingerTransform) {
-    hand->localRotation = 180;
-    hand->SetWorldPosition(at + Vec2{0, -kFingerRise} - FingerMoveControl::kTipToCentre);
-  }
+  if (finger && BuyBtnObject) finger->TouchFinger(BuyBtnObject->WorldPosition());
 }
 
 Vec2 TutorialControl::CellPos(int cell) const {
