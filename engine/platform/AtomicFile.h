@@ -22,6 +22,10 @@ namespace engine {
 void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
                      const std::function<void()>& beforeReplace = {});
 
+// Anything but a clear "not there" counts as there: a file we cannot even look at must not be
+// taken for a free name or a first run, and written over. A dangling link is there too.
+bool Exists(const std::filesystem::path& file);
+
 // The first "<name><infix><UTC time>[-n]" that does not exist yet (n from 2 up), or nothing
 // when every one is taken.
 std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path& name, std::string_view infix);
