@@ -34,7 +34,7 @@ std::unique_ptr<SqliteReportStore> OpenStore(const fs::path& file) {
     fs::path from = file, to = *aside;
     from += part;
     to += part;
-    if (fs::symlink_status(from, ec).type() != fs::file_type::not_found) fs::rename(from, to, ec);
+    if (engine::Exists(from)) fs::rename(from, to, ec);
   }
   fs::path shm = file;
   shm += "-shm";

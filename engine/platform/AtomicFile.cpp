@@ -45,13 +45,17 @@ std::string UtcStamp() {
 
 }  // namespace
 
+bool Exists(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
+}
+
 std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path& name, std::string_view infix) {
   const std::string stamp = UtcStamp();
   for (int n = 1; n < 100; ++n) {
     std::filesystem::path candidate = name;
     candidate += std::string(infix) + stamp + (n > 1 ? "-" + std::to_string(n) : "");
-    std::error_code ec;
-    if (std::filesystem::symlink_status(candidate, ec).type() == std::filesystem::file_type::not_found) return candidate;
+    if (!Exists(candidate)) return candidate;
   }
   return std::nullopt;
 }

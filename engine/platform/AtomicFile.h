@@ -26,6 +26,10 @@ void WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
 // writes its file system through to the browser's storage there. None by default.
 void SetFolderChangeObserver(std::function<void()> observer);
 
+// Anything but a clear "not there" counts as there: a file we cannot even look at must not be
+// taken for a free name or a first run, and written over. A dangling link is there too.
+bool Exists(const std::filesystem::path& file);
+
 // The first "<name><infix><UTC time>[-n]" that does not exist yet (n from 2 up), or nothing
 // when every one is taken.
 std::optional<std::filesystem::path> FreeStampedName(const std::filesystem::path& name, std::string_view infix);

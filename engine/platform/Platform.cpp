@@ -11,13 +11,23 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
 namespace engine {
 
-Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+namespace {
+std::atomic<uint64_t> prefsVersions{0};
+}  // namespace
+
+void Prefs::Changed() {
+  dirty_ = true;
+  version_ = prefsVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)), version_(prefsVersions.fetch_add(1, std::memory_order_relaxed) + 1) {
   RemoveStaleTemporaries(file_);
   auto read = ReadFileLimited(file_, kMaxFileBytes);
   if (read.status == LimitedRead::Status::Missing) return;
@@ -58,18 +68,23 @@ std::string Prefs::GetString(std::string_view key, std::string_view fallback) co
   return it->get<std::string>();
 }
 
+// Writing the value a key already holds changes nothing: Save has nothing to write for it.
 void Prefs::SetInt(std::string_view key, int value) {
-  doc_[std::string(key)] = value;
-  dirty_ = true;
+  auto& slot = doc_[std::string(key)];
+  if (slot.is_number_integer() && slot.get<int64_t>() == value) return;
+  slot = value;
+  Changed();
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
-  doc_[std::string(key)] = std::string(value);
-  dirty_ = true;
+  auto& slot = doc_[std::string(key)];
+  if (slot.is_string() && slot.get_ref<const std::string&>() == value) return;
+  slot = std::string(value);
+  Changed();
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-  dirty_ |= doc_.erase(std::string(key)) > 0;
+  if (doc_.erase(std::string(key)) > 0) Changed();
 }
 
 void Prefs::Save() {

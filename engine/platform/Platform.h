@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,9 +37,15 @@ class Prefs {
   // refuse it; the file on disk stays as it was).
   void Save();
   const std::filesystem::path& file() const { return file_; }
+  // A number that changes whenever a value changes, and differs between stores (each store
+  // starts with a new one): a reader may keep what it read as long as this stays the same.
+  uint64_t version() const { return version_; }
 
  private:
+  void Changed();
+
   std::filesystem::path file_;
+  uint64_t version_ = 0;
   nlohmann::json doc_ = nlohmann::json::object();
   bool dirty_ = false;
   bool blocked_ = false;

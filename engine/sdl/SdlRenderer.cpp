@@ -18,7 +18,11 @@ namespace {
 // Textures not drawn for this many frames may go once the caches are over their limits.
 constexpr uint64_t kUnusedFrames = 120;
 constexpr size_t kTextureLimit = 640;
-constexpr long long kBytesLimit = 48ll << 20;
+constexpr long long kBytesLimit = 16ll << 20;
+// Pictures rasterised ahead while a scene loads, in the order asked: the main screen's come
+// first; the effects, panels and tutorial art behind them wait for their first draw once this
+// much is in, so that art the player may never see in a run holds no memory from the start.
+constexpr long long kPreloadBytes = 4ll << 20;
 
 SDL_Color ToSdl(Color c) {
   auto u = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); };
@@ -129,7 +133,15 @@ bool SdlRenderer::Preload(std::string_view asset, Vec2 size) {
     if (!there) log::Warning("cannot load image {}: no such file", assets::Path(asset).string());
     return there;
   }
-  return rasters_.Raster(asset, std::max(1, Pixels(size.x * scale_)), std::max(1, Pixels(size.y * scale_)), true) != nullptr;
+  const int w = std::max(1, Pixels(size.x * scale_)), h = std::max(1, Pixels(size.y * scale_));
+  const long long bytes = 4ll * w * h;
+  if (preloaded_ + bytes > kPreloadBytes) {
+    bool there = std::filesystem::exists(assets::Path(asset));
+    if (!there) log::Warning("cannot load image {}: no such file", assets::Path(asset).string());
+    return there;
+  }
+  preloaded_ += bytes;
+  return rasters_.Raster(asset, w, h, true) != nullptr;
 }
 
 void SdlRenderer::Push(Command c) {

@@ -33,7 +33,8 @@ namespace engine {
 
 class SdlRenderer final : public Renderer {
  public:
-  // Takes an existing renderer (not owned). Its pictures are rasterised while a scene loads.
+  // Takes an existing renderer (not owned). The first few megabytes of its pictures are rasterised
+  // while a scene loads; the rest when first drawn.
   SdlRenderer(SDL_Renderer* renderer, Vec2 canvas);
   // An off-screen software renderer of the canvas size (owns its surface). Nothing is
   // rasterised before it is first drawn: a headless run that never draws never pays for it.
@@ -95,6 +96,7 @@ class SdlRenderer final : public Renderer {
   Owned owned_;
   SDL_Renderer* renderer_;
   bool eagerPreload_ = true;
+  long long preloaded_ = 0;  // bytes rasterised ahead
   bool retained_ = false;
   bool valid_ = false;
   Vec2 canvas_;

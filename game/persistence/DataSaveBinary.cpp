@@ -17,29 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T>
-T Lookup(const BinaryData::Dictionary<T>& dict, std::string_view key, T absent) {
-  auto it = dict.find(key);
-  return it == dict.end() ? absent : it->second;
-}
-
-template <class T>
-void Store(BinaryData::Dictionary<T>& dict, std::string_view key, T value) {
-  auto it = dict.find(key);
-  if (it == dict.end()) {
-    dict.emplace(std::string(key), std::move(value));
-  } else {
-    it->second = std::move(value);
-  }
-}
-
-// Anything but a clear "not there" counts as there: a file we cannot even look at must not
-// be taken for a first run and written over.
-bool Exists(const fs::path& file) {
-  std::error_code ec;
-  return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
-}
-
 fs::path WithSuffix(fs::path file, std::string_view suffix) {
   file += std::string(suffix);
   return file;
@@ -70,36 +47,6 @@ DataSaveBinary& DataSaveBinary::Bound() {
   if (!current || !current->_dataMade) throw std::logic_error("a value holder was made before the save store was loaded");
   return *current;
 }
-
-std::optional<std::string> DataSaveBinary::GetString(std::string_view key) const {
-  auto it = binaryData._stringVal.find(key);
-  if (it == binaryData._stringVal.end()) return std::nullopt;
-  return it->second;
-}
-int32_t DataSaveBinary::GetInt(std::string_view key) const { return Lookup(binaryData._intVal, key, int32_t{0}); }
-int64_t DataSaveBinary::GetLong(std::string_view key) const { return Lookup(binaryData._longVal, key, int64_t{0}); }
-float DataSaveBinary::GetFloat(std::string_view key) const { return Lookup(binaryData._floatVal, key, 0.0f); }
-double DataSaveBinary::GetDouble(std::string_view key) const { return Lookup(binaryData._doubleVal, key, 0.0); }
-bool DataSaveBinary::GetBool(std::string_view key) const { return Lookup(binaryData._boolVal, key, false); }
-
-void DataSaveBinary::SetString(std::string_view key, std::optional<std::string_view> value) {
-  if (!value) {
-    auto it = binaryData._stringVal.find(key);
-    if (it != binaryData._stringVal.end()) binaryData._stringVal.erase(it);
-    return;
-  }
-  auto it = binaryData._stringVal.find(key);
-  if (it == binaryData._stringVal.end()) {
-    binaryData._stringVal.emplace(std::string(key), std::string(*value));
-  } else {
-    it->second.assign(value->data(), value->size());
-  }
-}
-void DataSaveBinary::SetInt(std::string_view key, int32_t value) { Store(binaryData._intVal, key, value); }
-void DataSaveBinary::SetLong(std::string_view key, int64_t value) { Store(binaryData._longVal, key, value); }
-void DataSaveBinary::SetFloat(std::string_view key, float value) { Store(binaryData._floatVal, key, value); }
-void DataSaveBinary::SetDouble(std::string_view key, double value) { Store(binaryData._doubleVal, key, value); }
-void DataSaveBinary::SetBool(std::string_view key, bool value) { Store(binaryData._boolVal, key, value); }
 
 DataSaveBinary::Loaded DataSaveBinary::Load(const fs::path& file, const std::string& key) const {
   Loaded loaded;
@@ -139,7 +86,7 @@ void DataSaveBinary::MakeData() {
   engine::RemoveStaleTemporaries(path);
 
   bool loaded = false;
-  const bool mainExists = Exists(path);
+  const bool mainExists = engine::Exists(path);
   if (mainExists) {
     Loaded main = Load(path, key);
     if (main.decoded.ok()) {
@@ -160,7 +107,7 @@ void DataSaveBinary::MakeData() {
       }
     }
   }
-  if (!loaded && Exists(backup)) {
+  if (!loaded && engine::Exists(backup)) {
     backupLookedAt_ = true;
     Loaded bak = Load(backup, key);
     if (bak.decoded.ok()) {
@@ -258,7 +205,7 @@ bool DataSaveBinary::BackupMayBeReplaced(const fs::path& backup) {
   if (backupLookedAt_) return true;
   // Once a run: every later backup is a file this run wrote or read.
   backupLookedAt_ = true;
-  if (!Exists(backup)) return true;
+  if (!engine::Exists(backup)) return true;
   Loaded bak = Load(backup, AES::aesKey());
   if (bak.decoded.ok()) return true;
   std::string why = fmt::format("{0} ({1})", SaveFileFormat::Describe(bak.decoded.fault), bak.decoded.detail);
@@ -275,16 +222,19 @@ void DataSaveBinary::SetData(std::string_view fileName) {
   const fs::path path = FileSystem::pathForDocumentsFile(fileName);
   // Encode before touching any file, so a failure leaves the disk as it was.
   std::string text = SaveFileFormat::EncodeFile(binaryData, AES::aesKey());
-  const bool mainFile = fileName == kFileName;
+  if (fileName == kFileName) return WriteMainFile(std::move(text));
+  engine::WriteFileAtomic(path, text);
+}
+
+void DataSaveBinary::WriteMainFile(std::string text) {
+  const fs::path path = FileSystem::pathForDocumentsFile(kFileName);
   // The backup turns over only once the new file is safely on disk: a write that fails (no
   // space) leaves both files as they were.
   std::function<void()> keepBackup;
-  if (mainFile && haveGoodFile_ && !backupBlocked_) keepBackup = [this, &path] { KeepBackup(path); };
+  if (haveGoodFile_ && !backupBlocked_) keepBackup = [this, &path] { KeepBackup(path); };
   engine::WriteFileAtomic(path, text, keepBackup);
-  if (mainFile) {
-    lastGoodFile_ = std::move(text);
-    haveGoodFile_ = true;
-  }
+  lastGoodFile_ = std::move(text);
+  haveGoodFile_ = true;
 }
 
 DataSaveBinary::SaveResult DataSaveBinary::SaveData() {
@@ -309,7 +259,16 @@ DataSaveBinary::SaveResult DataSaveBinary::SaveData() {
     return SaveResult::Blocked;
   }
   try {
-    SetData(kFileName);
+    std::string text = SaveFileFormat::EncodeFile(binaryData, AES::aesKey());
+    // The file still holds this record (the automatic save comes every few seconds, changed or not).
+    if (haveGoodFile_ && text == lastGoodFile_ && engine::Exists(filePath)) {
+      // The backup still catches up with the file, as a rewrite would have turned it over: a
+      // spoilt file must come back from a backup that holds the last change. A second name for
+      // the file on disk costs no write.
+      if (!backupBlocked_) KeepBackup(FileSystem::pathForDocumentsFile(kFileName));
+      return SaveResult::Unchanged;
+    }
+    WriteMainFile(std::move(text));
     NoteWrite(true);
     return SaveResult::Written;
   } catch (const std::exception& e) {

@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-class DataSaveBinary : public engine::Current<DataSaveBinary> {
+class DataSaveBinary : public engine::Current<DataSaveBinary>, public TypedDictionaryAccess<DataSaveBinary> {
  public:
   static constexpr std::string_view kFileName = "data.bin";
   static constexpr std::string_view kBackupSuffix = ".bak";
@@ -57,29 +57,20 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   void MakeData();
   bool dataMade() const { return _dataMade; }
 
-  // Absent keys read as no text, 0 or false.
-  std::optional<std::string> GetString(std::string_view key) const;
-  int32_t GetInt(std::string_view key) const;
-  int64_t GetLong(std::string_view key) const;
-  float GetFloat(std::string_view key) const;
-  double GetDouble(std::string_view key) const;
-  bool GetBool(std::string_view key) const;
-  // Memory only. Writing no text removes the entry, which reads back as no text.
-  void SetString(std::string_view key, std::optional<std::string_view> value);
-  void SetInt(std::string_view key, int32_t value);
-  void SetLong(std::string_view key, int64_t value);
-  void SetFloat(std::string_view key, float value);
-  void SetDouble(std::string_view key, double value);
-  void SetBool(std::string_view key, bool value);
+  // The typed access (GetInt, SetString, ...) works on it: TypedDictionaryAccess.
+  TypedDictionaries& dictionaries() { return binaryData; }
+  const TypedDictionaries& dictionaries() const { return binaryData; }
 
   enum class SaveResult {
     Written,
+    Unchanged,      // "data.bin" already holds this record: nothing is written
     Cancelled,      // dataSaveCancel
     NothingToSave,  // every dictionary is empty
     Blocked,        // a damaged file could not be moved aside; it must not be overwritten
     Failed,         // encoding or writing failed (logged); memory is unchanged, next save retries
   };
-  // Writes "data.bin" now unless cancelled or empty. Never throws.
+  // Writes "data.bin" now unless cancelled or empty, or the file already holds the record (a
+  // rewrite would flush the disk twice and turn the backup over for nothing). Never throws.
   SaveResult SaveData();
 
   // Called when a write of "data.bin" fails after the last one succeeded (or as the first
@@ -145,6 +136,7 @@ class DataSaveBinary : public engine::Current<DataSaveBinary> {
   void KeepBackup(const std::filesystem::path& file);
   bool BackupMayBeReplaced(const std::filesystem::path& backup);
   void WriteAtStart();
+  void WriteMainFile(std::string text);
   void NoteWrite(bool ok);
 
   bool _dataMade = false;

@@ -13,20 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T, class D>
-T Lookup(const D& dict, std::string_view key, T absent) {
-  auto it = dict.find(key);
-  return it == dict.end() ? absent : it->second;
-}
-
-void FlushPrefs() {
-  try {
-    engine::Platform::Get().prefs().Save();
-  } catch (const std::exception& e) {
-    engine::log::Error("cannot write the preferences: {}", e.what());
-  }
-}
-
 fs::path StoreFile() { return FileSystem::pathForDocumentsFile(fmt::format("{0}.txt", DataSaveJson::FileName)); }
 
 // Each keys array with its values array, into the dictionary; a repeated key is a fault.
@@ -135,20 +121,15 @@ void DataSaveJson::Load() {
   auto read = JsonDataType::FromText(*text);
   if (!read.ok()) return Damaged(fromFile, cipher, read.fault);
   const auto& r = read.record;
+  auto& d = dictionaries_;
   std::string fault;
-  bool ok = Fill(_stringVal, r.stringKeys, r.stringVal, "stringKeys", fault) && Fill(_intVal, r.intKeys, r.intVal, "intKeys", fault) &&
-            Fill(_boolVal, r.boolKeys, std::vector<bool>(r.boolVal), "boolKeys", fault) &&
-            Fill(_floatVal, r.floatKeys, r.floatVal, "floatKeys", fault) && Fill(_longVal, r.longKeys, r.longVal, "longKeys", fault) &&
-            Fill(_doubleVal, r.doubleKeys, r.doubleVal, "doubleKeys", fault) &&
-            Fill(_jsonStringVal, r.jsonStringKeys, r.jsonStringVal, "jsonStringKeys", fault);
+  bool ok = Fill(d._stringVal, r.stringKeys, r.stringVal, "stringKeys", fault) && Fill(d._intVal, r.intKeys, r.intVal, "intKeys", fault) &&
+            Fill(d._boolVal, r.boolKeys, std::vector<bool>(r.boolVal), "boolKeys", fault) &&
+            Fill(d._floatVal, r.floatKeys, r.floatVal, "floatKeys", fault) && Fill(d._longVal, r.longKeys, r.longVal, "longKeys", fault) &&
+            Fill(d._doubleVal, r.doubleKeys, r.doubleVal, "doubleKeys", fault) &&
+            Fill(d._jsonStringVal, r.jsonStringKeys, r.jsonStringVal, "jsonStringKeys", fault);
   if (!ok) {
-    _stringVal.clear();
-    _intVal.clear();
-    _boolVal.clear();
-    _floatVal.clear();
-    _longVal.clear();
-    _doubleVal.clear();
-    _jsonStringVal.clear();
+    d.Clear();
     return Damaged(fromFile, cipher, fault);
   }
   _jsonDataType = std::move(read.record);
@@ -184,22 +165,31 @@ DataSaveJson::SaveResult DataSaveJson::SaveData() {
     }
     return SaveResult::Blocked;
   }
-  Unfill(_stringVal, _jsonDataType.stringKeys, _jsonDataType.stringVal);
-  Unfill(_intVal, _jsonDataType.intKeys, _jsonDataType.intVal);
-  Unfill(_boolVal, _jsonDataType.boolKeys, _jsonDataType.boolVal);
-  Unfill(_floatVal, _jsonDataType.floatKeys, _jsonDataType.floatVal);
-  Unfill(_longVal, _jsonDataType.longKeys, _jsonDataType.longVal);
-  Unfill(_doubleVal, _jsonDataType.doubleKeys, _jsonDataType.doubleVal);
-  Unfill(_jsonStringVal, _jsonDataType.jsonStringKeys, _jsonDataType.jsonStringVal);
-  const std::string text = _jsonDataType.ToText();
+  const auto& d = dictionaries_;
+  Unfill(d._stringVal, _jsonDataType.stringKeys, _jsonDataType.stringVal);
+  Unfill(d._intVal, _jsonDataType.intKeys, _jsonDataType.intVal);
+  Unfill(d._boolVal, _jsonDataType.boolKeys, _jsonDataType.boolVal);
+  Unfill(d._floatVal, _jsonDataType.floatKeys, _jsonDataType.floatVal);
+  Unfill(d._longVal, _jsonDataType.longKeys, _jsonDataType.longVal);
+  Unfill(d._doubleVal, _jsonDataType.doubleKeys, _jsonDataType.doubleVal);
+  Unfill(d._jsonStringVal, _jsonDataType.jsonStringKeys, _jsonDataType.jsonStringVal);
+  std::string text = _jsonDataType.ToText();
+  const bool devLog = ShowLog && engine::Settings::Get().GetBool("VxGameControl.isDevMode");
+  // The file holds this record already (the automatic save comes every ten seconds, changed or not).
+  if (written_ && *written_ == text && engine::Exists(StoreFile())) {
+    if (devLog) engine::log::Info("DataSaved");
+    return SaveResult::Unchanged;
+  }
   try {
+    written_.reset();  // until every copy holds the new text
     FileSystem::WriteFileWithEncryptOnlyText(FileName, text);
     if (makeTestFile) engine::WriteFileAtomic(FileSystem::pathForDocumentsFile(kTestFileName), text);
+    written_ = std::move(text);
   } catch (const std::exception& e) {
     engine::log::Error("cannot save {0}: {1}", StoreFile().string(), e.what());
     return SaveResult::Failed;
   }
-  if (ShowLog && engine::Settings::Get().GetBool("VxGameControl.isDevMode")) engine::log::Info("DataSaved");
+  if (devLog) engine::log::Info("DataSaved");
   return SaveResult::Written;
 }
 
@@ -213,41 +203,15 @@ engine::Routine DataSaveJson::AutoSave() {
 void DataSaveJson::OnApplicationPause(bool paused) {
   if (current != this || !paused) return;
   SaveData();
-  FlushPrefs();
+  FileSystem::FlushPrefs();
 }
 
 void DataSaveJson::OnApplicationQuit() {
   if (current != this) return;
   engine::log::Info("quit save of {0}", StoreFile().filename().string());
   SaveData();
-  FlushPrefs();
+  FileSystem::FlushPrefs();
 }
-
-// ---- the dictionaries
-
-std::optional<std::string> DataSaveJson::GetString(std::string_view key) const {
-  auto it = _stringVal.find(key);
-  if (it == _stringVal.end()) return std::nullopt;
-  return it->second;
-}
-int32_t DataSaveJson::GetInt(std::string_view key) const { return Lookup(_intVal, key, int32_t{0}); }
-bool DataSaveJson::GetBool(std::string_view key) const { return Lookup(_boolVal, key, false); }
-float DataSaveJson::GetFloat(std::string_view key) const { return Lookup(_floatVal, key, 0.0f); }
-int64_t DataSaveJson::GetLong(std::string_view key) const { return Lookup(_longVal, key, int64_t{0}); }
-double DataSaveJson::GetDouble(std::string_view key) const { return Lookup(_doubleVal, key, 0.0); }
-
-void DataSaveJson::SetString(std::string_view key, std::optional<std::string_view> value) {
-  if (!value) {
-    if (auto it = _stringVal.find(key); it != _stringVal.end()) _stringVal.erase(it);
-    return;
-  }
-  Store(_stringVal, key, std::string(*value));
-}
-void DataSaveJson::SetInt(std::string_view key, int32_t value) { Store(_intVal, key, value); }
-void DataSaveJson::SetBool(std::string_view key, bool value) { Store(_boolVal, key, value); }
-void DataSaveJson::SetFloat(std::string_view key, float value) { Store(_floatVal, key, value); }
-void DataSaveJson::SetLong(std::string_view key, int64_t value) { Store(_longVal, key, value); }
-void DataSaveJson::SetDouble(std::string_view key, double value) { Store(_doubleVal, key, value); }
 
 void DataSaveJson::LogSetData(std::string_view key, const std::string& text) { engine::log::Info("key {0} data {1}", key, text); }
 void DataSaveJson::LogGetData(const std::string& text) { engine::log::Info("GetData :{0}", text); }
@@ -257,10 +221,11 @@ std::nullopt_t DataSaveJson::NotConverted(std::string_view key, std::string_view
 }
 
 nlohmann::json DataSaveJson::StateJson() const {
+  const auto c = dictionaries_.EntryCounts();
   return {
       {"entries",
-       {{"string", _stringVal.size()}, {"int", _intVal.size()}, {"bool", _boolVal.size()}, {"float", _floatVal.size()},
-        {"long", _longVal.size()}, {"double", _doubleVal.size()}, {"jsonString", _jsonStringVal.size()}}},
+       {{"string", c.string}, {"int", c.int_}, {"bool", c.bool_}, {"float", c.float_}, {"long", c.long_}, {"double", c.double_},
+        {"jsonString", c.jsonString}}},
       {"damaged", load_.damaged},
       {"damagedSource", load_.damagedSource},
       {"keptAs", load_.keptAs},

@@ -13,17 +13,17 @@
 // is not written.
 #include "engine/scene/Behaviour.h"
 #include "persistence/JsonDataType.h"
+#include "persistence/TypedDictionaries.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class DataSaveJson : public engine::Behaviour {
+class DataSaveJson : public engine::Behaviour, public TypedDictionaryAccess<DataSaveJson> {
  public:
   // The live instance. Unlike other components a second one is expected now and then (every
   // scene that holds one makes one): it gives way to the first and removes itself.
@@ -51,37 +51,28 @@ class DataSaveJson : public engine::Behaviour {
 
   enum class SaveResult {
     Written,
+    Unchanged,  // the file already holds this record: nothing is written
     Blocked,  // not loaded, or loaded from a damaged record: nothing may replace it this run
     Failed,   // writing failed (logged); the next save tries again
   };
   SaveResult SaveData();
 
-  // Absent keys read as no text, 0 or false. Writing no text removes the entry.
-  std::optional<std::string> GetString(std::string_view key) const;
-  int32_t GetInt(std::string_view key) const;
-  bool GetBool(std::string_view key) const;
-  float GetFloat(std::string_view key) const;
-  int64_t GetLong(std::string_view key) const;
-  double GetDouble(std::string_view key) const;
-  void SetString(std::string_view key, std::optional<std::string_view> value);
-  void SetInt(std::string_view key, int32_t value);
-  void SetBool(std::string_view key, bool value);
-  void SetFloat(std::string_view key, float value);
-  void SetLong(std::string_view key, int64_t value);
-  void SetDouble(std::string_view key, double value);
+  // The typed access (GetInt, SetString, ...) works on these: TypedDictionaryAccess.
+  TypedDictionaries& dictionaries() { return dictionaries_; }
+  const TypedDictionaries& dictionaries() const { return dictionaries_; }
 
   // Any record nlohmann::json can convert, kept as JSON text.
   template <class T>
   void SetData(std::string_view key, const T& record) {
     std::string text = nlohmann::json(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     LogSetData(key, text);
-    Store(_jsonStringVal, key, std::move(text));
+    TypedDictionaries::Store(dictionaries_._jsonStringVal, key, std::move(text));
   }
   // The record stored under the key, or nothing when there is none or it does not convert.
   template <class T>
   std::optional<T> GetData(std::string_view key) const {
-    auto it = _jsonStringVal.find(key);
-    if (it == _jsonStringVal.end() || it->second.empty()) return std::nullopt;
+    auto it = dictionaries_._jsonStringVal.find(key);
+    if (it == dictionaries_._jsonStringVal.end() || it->second.empty()) return std::nullopt;
     LogGetData(it->second);
     auto json = nlohmann::json::parse(it->second, nullptr, false);
     if (json.is_discarded()) return NotConverted(key, "it is not JSON");
@@ -111,17 +102,6 @@ class DataSaveJson : public engine::Behaviour {
   void OnApplicationQuit() override;
 
  private:
-  template <class T>
-  using Dictionary = std::map<std::string, T, std::less<>>;
-  template <class T>
-  static void Store(Dictionary<T>& dict, std::string_view key, T value) {
-    auto it = dict.find(key);
-    if (it == dict.end()) {
-      dict.emplace(std::string(key), std::move(value));
-    } else {
-      it->second = std::move(value);
-    }
-  }
   static void LogSetData(std::string_view key, const std::string& text);
   static void LogGetData(const std::string& text);
   static std::nullopt_t NotConverted(std::string_view key, std::string_view why);
@@ -132,17 +112,13 @@ class DataSaveJson : public engine::Behaviour {
   void Damaged(bool fromFile, const std::string& cipherText, std::string fault);
   engine::Routine AutoSave();
 
-  Dictionary<std::string> _stringVal;
-  Dictionary<int32_t> _intVal;
-  Dictionary<bool> _boolVal;
-  Dictionary<float> _floatVal;
-  Dictionary<int64_t> _longVal;
-  Dictionary<double> _doubleVal;
-  Dictionary<std::string> _jsonStringVal;
+  TypedDictionaries dictionaries_;
   JsonDataType _jsonDataType;
   bool _dataMade = false;
   bool created_ = false;
   bool blocked_ = false;
   bool refusalLogged_ = false;
+  // The record text this store last wrote in this run: the same text is not written again.
+  std::optional<std::string> written_;
   LoadReport load_;
 };

@@ -87,6 +87,14 @@ std::string FileSystem::GetPlayerPrefsData() {
   return AES::Decrypt(cipher, AES::aesKey());
 }
 
+void FileSystem::FlushPrefs() {
+  try {
+    engine::Platform::Get().prefs().Save();
+  } catch (const std::exception& e) {
+    engine::log::Error("cannot write the preferences: {}", e.what());
+  }
+}
+
 std::filesystem::path FileSystem::ResourcePath(std::string_view name) {
   return engine::assets::Path("resources") / (std::string(name) + ".txt");
 }

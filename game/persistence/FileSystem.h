@@ -47,6 +47,10 @@ class FileSystem {
   static void SavePlayerPrefs(std::string_view text);
   static std::string GetPlayerPrefsData();
 
+  // Writes the preference store to disk if it changed (it holds the stores' copies, which must
+  // not be lost either); a failure is logged, as the stores' own files are written already.
+  static void FlushPrefs();
+
   // The resource's text with carriage returns removed and white space trimmed at both ends.
   // Throws std::runtime_error naming the resource when it is missing.
   static std::string ReadResourceTextFile(std::string_view name);

@@ -28,14 +28,6 @@ bool StorableCategory(std::string_view name) { return name.find_first_of("$\n") 
 
 bool DevMode() { return engine::Settings::Get().GetBool("VxGameControl.isDevMode"); }
 
-void FlushPrefs() {
-  try {
-    engine::Platform::Get().prefs().Save();
-  } catch (const std::exception& e) {
-    engine::log::Error("cannot write the preferences: {}", e.what());
-  }
-}
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
@@ -392,10 +384,14 @@ void SaveData::KeepEmptyFileAside(const fs::path& file) {
 // ---- save
 
 bool SaveData::WriteDocument(const std::string& text) {
+  // Both copies and the file hold this text already (a save comes every ten seconds, changed or not).
+  if (written_ && *written_ == text && engine::Exists(FileSystem::pathForDocumentsFile(fmt::format("{0}.txt", saveDataFileName)))) return true;
   try {
+    written_.reset();  // until both copies hold the new text
     // The file first: a text too large for it is refused there, before either copy changes.
     FileSystem::WriteFileWithEncryptOnlyText(saveDataFileName, text);
     FileSystem::SavePlayerPrefs(text);
+    written_ = text;
     writeFault_.clear();
     return true;
   } catch (const std::exception& e) {
@@ -451,7 +447,7 @@ void SaveData::OnApplicationPause(bool paused) {
   if (_isRestore) return;
   engine::log::Info("pause save");
   SaveNow();
-  FlushPrefs();
+  FileSystem::FlushPrefs();
 }
 
 void SaveData::OnApplicationQuit() { ApplicationQuit(); }
@@ -461,7 +457,7 @@ void SaveData::ApplicationQuit() {
   ApplicationQuitEvent.Raise();
   engine::log::Info("quit save");
   SaveNow();
-  FlushPrefs();
+  FileSystem::FlushPrefs();
 }
 
 // ---- restore
@@ -492,7 +488,7 @@ bool SaveData::RestoreData(std::string_view cipherText) {
   // On disk first: a failed write leaves the running game as it was.
   if (!WriteDocument(*text)) return false;
   // The application closes without the quit save that would flush the copies.
-  FlushPrefs();
+  FileSystem::FlushPrefs();
   data = std::move(parsed.doc);
   dataReady = true;
   _isRestore = true;

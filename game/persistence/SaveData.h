@@ -260,6 +260,9 @@ class SaveData : public engine::Behaviour, public engine::Current<SaveData> {
   LoadReport load_;
   // Why the last save could not be written (empty once one is).
   std::string writeFault_;
+  // The text this store last wrote to the file and both preference copies in this run: a save
+  // of the same text writes nothing (the automatic save comes every ten seconds).
+  std::optional<std::string> written_;
   engine::Scheduler::Id autoSave_ = 0;
   // The run (engine::App::serial) the static document belongs to.
   static inline uint64_t run_ = 0;

@@ -1,8 +1,7 @@
 #include "startup/SaveStoreHooks.h"
 
-#include "engine/platform/Platform.h"
-#include "engine/core/Log.h"
 #include "persistence/DataSaveBinary.h"
+#include "persistence/FileSystem.h"
 
 SaveStoreHooks::SaveStoreHooks() : engine::Behaviour("SaveStoreHooks") {}
 
@@ -19,23 +18,12 @@ engine::Routine SaveStoreHooks::Periodic(double interval) {
   }
 }
 
-namespace {
-// The preference store goes to disk with the save: its copies must not be lost either.
-void FlushPrefs() {
-  try {
-    engine::Platform::Get().prefs().Save();
-  } catch (const std::exception& e) {
-    engine::log::Error("cannot write the preferences: {}", e.what());
-  }
-}
-}  // namespace
-
 void SaveStoreHooks::OnApplicationPause(bool paused) {
   if (DataSaveBinary::current) DataSaveBinary::current->OnApplicationPause(paused);
-  if (paused) FlushPrefs();
+  if (paused) FileSystem::FlushPrefs();
 }
 
 void SaveStoreHooks::OnApplicationQuit() {
   if (DataSaveBinary::current) DataSaveBinary::current->OnApplicationQuit();
-  FlushPrefs();
+  FileSystem::FlushPrefs();
 }

@@ -199,8 +199,16 @@ std::string NumberFormat::SuffixForm(int64_t val) {
 }
 
 NumberFormat::Notation NumberFormat::CurrentNotation() {
-  std::string stored = engine::Platform::Get().prefs().GetString(notationKey);
-  return stored == kScientificName ? Notation::Scientific : Notation::Letters;
+  // Every amount on screen asks: the preference is read again only once the store has changed
+  // (SetNotation, another preference, or a store of another document folder).
+  static uint64_t readAt = 0;
+  static Notation notation = Notation::Letters;
+  const engine::Prefs& prefs = engine::Platform::Get().prefs();
+  if (prefs.version() != readAt) {
+    notation = prefs.GetString(notationKey) == kScientificName ? Notation::Scientific : Notation::Letters;
+    readAt = prefs.version();
+  }
+  return notation;
 }
 
 void NumberFormat::SetNotation(Notation notation) {

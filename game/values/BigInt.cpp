@@ -8,10 +8,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <x86intrin.h>
-#endif
-
 static_assert(GMP_NAIL_BITS == 0, "limbs are used whole");
 
 namespace {
@@ -56,40 +52,87 @@ void BigInt::Assign(mpz_srcptr z) {
 
 namespace {
 
+#if defined(__x86_64__)
+// n ≥ 1 limbs of x and y, added (or subtracted) into r, which may be either of them; the carry
+// (borrow) out. The carry stays in the flag from one limb to the next (lea and dec leave it
+// alone), as in GMP's own loops: the compiler's add-with-carry builtins pass it through a
+// register, and a spilled sum, at every limb.
+mp_limb_t AddN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
+  mp_limb_t t, carry;
+  long i = 0;
+  asm("clc\n"
+      "1:\n\t"
+      "movq (%[x],%[i],8), %[t]\n\t"
+      "adcq (%[y],%[i],8), %[t]\n\t"
+      "movq %[t], (%[r],%[i],8)\n\t"
+      "leaq 1(%[i]), %[i]\n\t"
+      "decq %[n]\n\t"
+      "jnz 1b\n\t"
+      "sbbq %[c], %[c]"
+      : [t] "=&r"(t), [i] "+&r"(i), [n] "+&r"(n), [c] "=&r"(carry)
+      : [x] "r"(x), [y] "r"(y), [r] "r"(r)
+      : "cc", "memory");
+  return carry & 1;
+}
+mp_limb_t SubN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
+  mp_limb_t t, borrow;
+  long i = 0;
+  asm("clc\n"
+      "1:\n\t"
+      "movq (%[x],%[i],8), %[t]\n\t"
+      "sbbq (%[y],%[i],8), %[t]\n\t"
+      "movq %[t], (%[r],%[i],8)\n\t"
+      "leaq 1(%[i]), %[i]\n\t"
+      "decq %[n]\n\t"
+      "jnz 1b\n\t"
+      "sbbq %[c], %[c]"
+      : [t] "=&r"(t), [i] "+&r"(i), [n] "+&r"(n), [c] "=&r"(borrow)
+      : [x] "r"(x), [y] "r"(y), [r] "r"(r)
+      : "cc", "memory");
+  return borrow & 1;
+}
+#else
+mp_limb_t AddN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
+  unsigned long long carry = 0;
+  for (long i = 0; i < n; ++i) {
+    unsigned long long s;
+    bool c1 = __builtin_uaddll_overflow(x[i], y[i], &s);
+    bool c2 = __builtin_uaddll_overflow(s, carry, &s);
+    r[i] = s;
+    carry = c1 | c2;
+  }
+  return static_cast<mp_limb_t>(carry);
+}
+mp_limb_t SubN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
+  unsigned long long borrow = 0;
+  for (long i = 0; i < n; ++i) {
+    unsigned long long d;
+    bool b1 = __builtin_usubll_overflow(x[i], y[i], &d);
+    bool b2 = __builtin_usubll_overflow(d, borrow, &d);
+    r[i] = d;
+    borrow = b1 | b2;
+  }
+  return static_cast<mp_limb_t>(borrow);
+}
+#endif
+
 // Magnitudes of a few limbs are added and subtracted here: a call into GMP costs more than the
-// work. Both allow r == x (in place).
+// work. Both allow r == x (in place), and xn ≥ yn ≥ 1.
 mp_limb_t AddLimbs(mp_limb_t* r, const mp_limb_t* x, int xn, const mp_limb_t* y, int yn) {
   if constexpr (!kWideLimbs) {
     return mpn_add(r, x, xn, y, yn);
   } else {
-    unsigned char carry = 0;
-    int i = 0;
-#if defined(__x86_64__)
-    for (; i < yn; ++i) {
-      unsigned long long s;
-      carry = _addcarry_u64(carry, x[i], y[i], &s);
-      r[i] = s;
+    mp_limb_t carry = AddN(r, x, y, yn);
+    int i = yn;
+    for (; carry != 0 && i < xn; ++i) {
+      r[i] = x[i] + 1;
+      carry = r[i] == 0;
     }
-    for (; i < xn; ++i) {
-      unsigned long long s;
-      carry = _addcarry_u64(carry, x[i], 0, &s);
-      r[i] = s;
+    // In place, the limbs above are already there.
+    if (r != x) {
+      for (; i < xn; ++i) r[i] = x[i];
     }
-#else
-    for (; i < yn; ++i) {
-      unsigned long long s;
-      bool c1 = __builtin_uaddll_overflow(x[i], y[i], &s);
-      bool c2 = __builtin_uaddll_overflow(s, carry, &s);
-      r[i] = s;
-      carry = c1 | c2;
-    }
-    for (; i < xn; ++i) {
-      unsigned long long s = x[i] + carry;
-      carry = s < carry;
-      r[i] = s;
-    }
-#endif
-    return static_cast<mp_limb_t>(carry);
+    return carry;
   }
 }
 
@@ -98,33 +141,16 @@ void SubLimbs(mp_limb_t* r, const mp_limb_t* x, int xn, const mp_limb_t* y, int 
   if constexpr (!kWideLimbs) {
     mpn_sub(r, x, xn, y, yn);
   } else {
-    unsigned char borrow = 0;
-    int i = 0;
-#if defined(__x86_64__)
-    for (; i < yn; ++i) {
-      unsigned long long d;
-      borrow = _subborrow_u64(borrow, x[i], y[i], &d);
-      r[i] = d;
+    mp_limb_t borrow = SubN(r, x, y, yn);
+    int i = yn;
+    for (; borrow != 0 && i < xn; ++i) {
+      const mp_limb_t v = x[i];  // read first: r may be x
+      r[i] = v - 1;
+      borrow = v == 0;
     }
-    for (; i < xn; ++i) {
-      unsigned long long d;
-      borrow = _subborrow_u64(borrow, x[i], 0, &d);
-      r[i] = d;
+    if (r != x) {
+      for (; i < xn; ++i) r[i] = x[i];
     }
-#else
-    for (; i < yn; ++i) {
-      unsigned long long d;
-      bool b1 = __builtin_usubll_overflow(x[i], y[i], &d);
-      bool b2 = __builtin_usubll_overflow(d, borrow, &d);
-      r[i] = d;
-      borrow = b1 | b2;
-    }
-    for (; i < xn; ++i) {
-      unsigned long long d = x[i] - borrow;
-      borrow = x[i] < borrow;
-      r[i] = d;
-    }
-#endif
   }
 }
 

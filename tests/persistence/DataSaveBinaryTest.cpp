@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -146,6 +147,49 @@ TEST_F(StoreTest, EverySaveKeepsThePreviousFileAsBackup) {
   EXPECT_TRUE(folder.FilesWith(".tmp").empty());
 }
 
+// The automatic save comes every few seconds whether anything changed or not: a record the file
+// already holds is not written again (no flush, no backup turned over), and every save point
+// still writes a change.
+TEST_F(StoreTest, OnlyAChangedRecordIsWrittenAgain) {
+  struct SavePoint {
+    const char* name;
+    std::function<void(DataSaveBinary&)> save;
+  };
+  const SavePoint points[] = {{"periodic", [](DataSaveBinary& s) { s.PeriodicSaveDue(); }},
+                              {"pause", [](DataSaveBinary& s) { s.OnApplicationPause(true); }},
+                              {"quit", [](DataSaveBinary& s) { s.OnApplicationQuit(); }}};
+  auto& s = Make();
+  s.SetInt("k", 1);
+  ASSERT_EQ(s.SaveData(), Result::Written);
+  int32_t k = 1;
+  for (const auto& point : points) {
+    SCOPED_TRACE(point.name);
+    const ino_t file = folder.Inode("data.bin"), backup = folder.Inode("data.bin.bak");
+    s.SetInt("k", k);  // the same value again
+    s.SetString("never", std::nullopt);  // nothing there to remove
+    point.save(s);
+    EXPECT_EQ(folder.Inode("data.bin"), file) << "rewritten without a change";
+    EXPECT_EQ(folder.Inode("data.bin.bak"), backup) << "the backup turned over for nothing";
+    s.SetInt("k", ++k);
+    point.save(s);
+    EXPECT_NE(folder.Inode("data.bin"), file);
+    EXPECT_EQ(OnDisk("data.bin")._intVal.at("k"), k);
+    EXPECT_EQ(OnDisk("data.bin.bak")._intVal.at("k"), k - 1);
+  }
+  // A change undone before the save is no change; a file gone from the folder is written again.
+  s.SetInt("k", 100);
+  s.SetInt("k", k);
+  EXPECT_EQ(s.SaveData(), Result::Unchanged);
+  std::filesystem::remove(folder / "data.bin");
+  EXPECT_EQ(s.SaveData(), Result::Written);
+  EXPECT_EQ(OnDisk("data.bin")._intVal.at("k"), k);
+  // The next run finds the file holding its record.
+  auto& next = Make();
+  const ino_t file = folder.Inode("data.bin");
+  EXPECT_EQ(next.SaveData(), Result::Unchanged);
+  EXPECT_EQ(folder.Inode("data.bin"), file);
+}
+
 TEST_F(StoreTest, AFailedWriteIsReportedAndRetriedLater) {
   auto& s = Make();
   s.SetInt("k", 1);
@@ -174,6 +218,8 @@ TEST_F(StoreTest, ARecordTooLargeToReadBackIsNotWritten) {
   EXPECT_EQ(s.SaveData(), Result::Failed);
   EXPECT_EQ(Bytes("data.bin"), before);
   s.SetString("runaway", std::nullopt);
+  EXPECT_EQ(s.SaveData(), Result::Unchanged) << "the file holds this record";
+  s.SetInt("k", 2);
   EXPECT_EQ(s.SaveData(), Result::Written);
 }
 

@@ -144,6 +144,34 @@ TEST_F(DataSaveJsonTest, SavesOnGoingToTheBackgroundOnQuitAndEveryTenSecondsWhen
   }
 }
 
+// The automatic save comes every ten seconds, changed or not: a record that the file and its
+// preference copy hold already is not written again; the next save point after a change writes it.
+TEST_F(DataSaveJsonTest, OnlyAChangedRecordIsWrittenAgain) {
+  engine::Settings::Get().Set("DataSaveJson.saveFilePeriod", 10);
+  auto& s = Run();
+  s.SetInt("k", 1);
+  t->app.Pause();
+  const ino_t file = folder.Inode("saveFile.txt"), prefs = folder.Inode("prefs.json");
+  ASSERT_NE(file, 0u);
+  ASSERT_NE(prefs, 0u);
+  t->app.Resume();
+  s.SetInt("k", 1);  // the same value again
+  t->Run(11);
+  EXPECT_EQ(s.SaveData(), DataSaveJson::SaveResult::Unchanged);
+  t->app.Pause();
+  EXPECT_EQ(folder.Inode("saveFile.txt"), file) << "rewritten without a change";
+  EXPECT_EQ(folder.Inode("prefs.json"), prefs) << "the preference copy was written again";
+  t->app.Resume();
+  s.SetInt("k", 2);
+  t->Run(11);
+  EXPECT_NE(folder.Inode("saveFile.txt"), file);
+  EXPECT_EQ(nlohmann::json::parse(OnDisk())["intVal"], nlohmann::json({2}));
+  s.SetInt("k", 3);
+  t->app.Pause();
+  EXPECT_EQ(nlohmann::json::parse(OnDisk())["intVal"], nlohmann::json({3}));
+  EXPECT_NE(folder.Inode("prefs.json"), prefs);
+}
+
 TEST_F(DataSaveJsonTest, DeveloperSwitchesWriteAPlainCopyAndLogEachSave) {
   engine::Settings::Get().Set("DataSaveJson.makeTestFile", true);
   engine::Settings::Get().Set("DataSaveJson.ShowLog", true);

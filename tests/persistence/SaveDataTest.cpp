@@ -218,6 +218,31 @@ TEST_F(SaveDataTest, PauseAndResumeBothSaveAndFlushThePreferenceCopies) {
   EXPECT_EQ(pauseSaves, 2);
 }
 
+// A save comes every ten seconds, changed or not: a document that the file and both preference
+// copies hold already is not written again, and the next save after a change writes all three.
+TEST_F(SaveDataTest, OnlyAChangedDocumentIsWrittenAgain) {
+  Run();
+  SaveData::setInt("a", 1, "k");
+  t->app.Pause();
+  const ino_t file = folder.Inode("saveData.txt"), prefs = folder.Inode("prefs.json");
+  ASSERT_NE(file, 0u);
+  ASSERT_NE(prefs, 0u);
+  t->app.Resume();
+  SaveData::setInt("a", 1, "k");  // the same value again
+  t->Run(11);                     // an automatic save
+  t->app.Pause();
+  EXPECT_EQ(folder.Inode("saveData.txt"), file) << "rewritten without a change";
+  EXPECT_EQ(folder.Inode("prefs.json"), prefs) << "the preference copies were written again";
+  t->app.Resume();
+  SaveData::setInt("a", 2, "k");
+  t->Run(11);
+  EXPECT_NE(folder.Inode("saveData.txt"), file);
+  EXPECT_EQ(OnDisk(), Line("a", {{"k", "2"}}) + "\n");
+  t->app.Pause();
+  EXPECT_EQ(PrefOnDisk("datafile"), OnDisk());
+  EXPECT_EQ(PrefOnDisk("saveData"), OnDisk());
+}
+
 TEST_F(SaveDataTest, QuitRaisesItsEventBeforeTheQuitSave) {
   Run();
   Listen quitting(SaveData::ApplicationQuitEvent, [] { SaveData::setString("last", "words", "k"); });

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -48,6 +49,11 @@ struct SaveTestFolder {
       if (line.second.find(part) != std::string::npos) return true;
     }
     return false;
+  }
+  // The file's identity: an atomic replacement gives the name a new one (0: no such file).
+  ino_t Inode(std::string_view name) const {
+    struct stat st {};
+    return ::stat((dir / name).c_str(), &st) == 0 ? st.st_ino : 0;
   }
   // Files in the folder whose names contain the text.
   std::vector<std::filesystem::path> FilesWith(std::string_view part) const {

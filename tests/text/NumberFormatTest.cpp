@@ -1,5 +1,8 @@
 #include "text/NumberFormat.h"
 
+#include "engine/platform/Platform.h"
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +44,32 @@ TEST(NumberFormat, ScientificNotationKeepsThreeDigitsAndThePowerOfTen) {
   for (auto [in, out] : longs) EXPECT_EQ(NF::ToMString(in, sci), out) << in;
   // The default follows the stored preference, which a new player does not have: the letters.
   EXPECT_EQ(NF::ToMString(std::string_view("12345")), "12.345K");
+}
+
+// Every amount on screen asks for the notation, so it is kept once read; however the setting
+// changes (the settings screen, the preference written by other code, another document folder
+// and its preferences), the next number follows it.
+TEST(NumberFormat, TheNextNumberFollowsTheNotationSetting) {
+  testing_support::TempFolder first("notation"), second("notation");
+  auto& platform = engine::Platform::Get();
+  platform.SetDocumentFolder(first.path());
+  const std::string_view amount = "12345";
+  EXPECT_EQ(NF::ToMString(amount), "12.345K");
+  NF::SetNotation(NF::Notation::Scientific);
+  EXPECT_EQ(NF::ToMString(amount), "1.23e4");
+  EXPECT_EQ(NF::ToMString(int64_t{12345}), "1.23e4");
+  NF::SetNotation(NF::Notation::Letters);
+  EXPECT_EQ(NF::ToMString(amount), "12.345K");
+  platform.prefs().SetString(NF::notationKey, NF::kScientificName);
+  EXPECT_EQ(NF::ToMString(amount), "1.23e4");
+  platform.prefs().SetString("currentLan", "Korean");  // another preference leaves it as it is
+  EXPECT_EQ(NF::ToMString(amount), "1.23e4");
+  platform.prefs().Save();
+  platform.SetDocumentFolder(second.path());
+  EXPECT_EQ(NF::ToMString(amount), "12.345K") << "a new player's preferences hold no notation";
+  platform.SetDocumentFolder(first.path());
+  EXPECT_EQ(NF::ToMString(amount), "1.23e4") << "read again from the first folder's file";
+  platform.SetDocumentFolder(std::filesystem::path());
 }
 
 TEST(NumberFormat, MoneyFromALongRoundsToTwoDecimals) {

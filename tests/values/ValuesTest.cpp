@@ -57,6 +57,8 @@ TEST(BigInt, ArithmeticAgreesWithGmp) {
       if (k == 2) v = (mpz_class(1) << (64 * limbs)) - 1;  // all ones: every carry ripples
       values.push_back(v);
     }
+    // A one above zero limbs: subtracting in place, the borrow ripples through all of them.
+    values.push_back(mpz_class(1) << (64 * limbs));
   }
   auto big = [](const mpz_class& z) { return BigInt::FromString(z.get_str()); };
   auto same = [](const BigInt& b, const mpz_class& z) { return b.ToString() == z.get_str(); };
