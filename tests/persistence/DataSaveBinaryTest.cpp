@@ -164,12 +164,14 @@ TEST_F(StoreTest, OnlyAChangedRecordIsWrittenAgain) {
   int32_t k = 1;
   for (const auto& point : points) {
     SCOPED_TRACE(point.name);
-    const ino_t file = folder.Inode("data.bin"), backup = folder.Inode("data.bin.bak");
+    const ino_t file = folder.Inode("data.bin");
     s.SetInt("k", k);  // the same value again
     s.SetString("never", std::nullopt);  // nothing there to remove
     point.save(s);
     EXPECT_EQ(folder.Inode("data.bin"), file) << "rewritten without a change";
-    EXPECT_EQ(folder.Inode("data.bin.bak"), backup) << "the backup turned over for nothing";
+    // The backup catches up with the file as a second name for it, without a write: a spoilt
+    // file must come back with the last change.
+    EXPECT_EQ(folder.Inode("data.bin.bak"), file) << "the backup lags behind an unchanged file";
     s.SetInt("k", ++k);
     point.save(s);
     EXPECT_NE(folder.Inode("data.bin"), file);
