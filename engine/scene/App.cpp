@@ -139,28 +139,44 @@ void App::Frame() {
   StepLoad();
   input.Process(*this);
 
-  const size_t count = behaviours_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+  // Only the behaviours made before this point take part in this frame; ones made by a Start,
+  // an Update or a routine join the next one. Each list keeps the order they were made in.
+  const size_t unstarted = unstarted_.size(), updaters = updaters_.size(), lateUpdaters = lateUpdaters_.size();
+  bool anyStarted = false;
+  for (size_t i = 0; i < unstarted; ++i) {
+    Behaviour* b = unstarted_[i];
     if (b && !b->started_ && b->activeInHierarchy()) {
       b->started_ = true;
+      anyStarted = true;
       b->Start();
     }
   }
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->activeInHierarchy()) b->Update();
+  if (anyStarted) std::erase_if(unstarted_, [](const Behaviour* b) { return b && b->started_; });
+  for (size_t i = 0; i < updaters; ++i) {
+    Behaviour* b = updaters_[i];
+    if (b && b->started_ && b->activeInHierarchy()) {
+      b->Update();
+      if (!b->ownUpdate_) thinUpdaters_ = true;
+    }
   }
   scheduler.Tick();
   tweens.Update(time.time, time.unscaledTime);
-  for (size_t i = 0; i < count && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->activeInHierarchy()) b->LateUpdate();
+  for (size_t i = 0; i < lateUpdaters; ++i) {
+    Behaviour* b = lateUpdaters_[i];
+    if (b && b->started_ && b->activeInHierarchy()) {
+      b->LateUpdate();
+      if (!b->ownLateUpdate_) thinUpdaters_ = true;
+    }
   }
   FlushDestroyed();
   if (compactBehaviours_) {
-    std::erase(behaviours_, nullptr);
+    for (auto* list : {&behaviours_, &unstarted_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
     compactBehaviours_ = false;
+  }
+  if (thinUpdaters_) {
+    std::erase_if(updaters_, [](const Behaviour* b) { return b && !b->ownUpdate_; });
+    std::erase_if(lateUpdaters_, [](const Behaviour* b) { return b && !b->ownLateUpdate_; });
+    thinUpdaters_ = false;
   }
 }
 
@@ -211,11 +227,15 @@ void App::Quit() {
   }
 }
 
-void App::Register(Behaviour* b) { behaviours_.push_back(b); }
+void App::Register(Behaviour* b) {
+  for (auto* list : {&behaviours_, &unstarted_, &updaters_, &lateUpdaters_}) list->push_back(b);
+}
 
 void App::Unregister(Behaviour* b) {
-  for (auto& entry : behaviours_) {
-    if (entry == b) entry = nullptr;
+  for (auto* list : {&behaviours_, &unstarted_, &updaters_, &lateUpdaters_}) {
+    for (auto& entry : *list) {
+      if (entry == b) entry = nullptr;
+    }
   }
   compactBehaviours_ = true;
 }

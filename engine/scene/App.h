@@ -143,7 +143,11 @@ class App {
   std::string sceneName_;
   int sceneIndex_ = -1;
   std::shared_ptr<SceneLoad> load_;
-  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> behaviours_;  // every live one, in the order they were made
+  // The same order, thinned: the ones not started yet, and the ones whose Update or LateUpdate
+  // may be their own. The frame walks these.
+  std::vector<Behaviour*> unstarted_, updaters_, lateUpdaters_;
+  bool thinUpdaters_ = false;
   std::vector<Node*> destroyQueue_;
   std::vector<Provider> providers_;
   double lastReal_ = 0;

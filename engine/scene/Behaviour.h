@@ -12,8 +12,11 @@ class Behaviour : public Node {
 
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions note that the behaviour has none of its own, and the frame stops calling
+  // it (most behaviours have none, and a frame would otherwise visit them all twice). An
+  // override must not call them.
+  virtual void Update() { ownUpdate_ = false; }
+  virtual void LateUpdate() { ownLateUpdate_ = false; }
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
 
@@ -23,6 +26,8 @@ class Behaviour : public Node {
   friend class App;
   bool started_ = false;
   bool awoken_ = false;
+  bool ownUpdate_ = true;  // until the base Update has run
+  bool ownLateUpdate_ = true;
 };
 
 }  // namespace engine

@@ -8,8 +8,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +171,59 @@ TEST(Lifecycle, RoutinesEndWhenTheirOwnerIsDestroyedOrHidden) {
   int updates = b->updates;
   f.Step(0.05);
   EXPECT_EQ(b->updates, updates);
+}
+
+// Writes its Start, Update and LateUpdate calls into a shared log; each may be left out.
+class Caller : public Behaviour {
+ public:
+  Caller(std::string name, std::vector<std::string>* log, bool update, bool lateUpdate)
+      : Behaviour(std::move(name)), log_(log), update_(update), lateUpdate_(lateUpdate) {}
+  std::function<void()> onUpdate;
+  void Start() override { log_->push_back(name() + ".start"); }
+  void Update() override {
+    if (!update_) return Behaviour::Update();  // as a behaviour without one of its own
+    log_->push_back(name() + ".update");
+    if (onUpdate) std::exchange(onUpdate, nullptr)();
+  }
+  void LateUpdate() override {
+    if (!lateUpdate_) return Behaviour::LateUpdate();
+    log_->push_back(name() + ".late");
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  bool update_, lateUpdate_;
+};
+
+TEST(Lifecycle, EachFrameCallsTheUpdatesInTheOrderTheBehavioursWereMade) {
+  Fixture f;
+  std::vector<std::string> log;
+  auto* a = f.root->Add<Caller>("a", &log, true, false);
+  f.root->Add<Caller>("b", &log, false, false);
+  f.root->Add<Caller>("c", &log, false, true);
+  auto* d = f.root->Add<Caller>("d", &log, true, true);
+  d->SetActive(false);
+  using Log = std::vector<std::string>;
+  f.Step(0.016);
+  EXPECT_EQ(log, (Log{"a.start", "b.start", "c.start", "a.update", "c.late"}));
+  for (int frame = 0; frame < 2; ++frame) {
+    log.clear();
+    f.Step(0.016);
+    EXPECT_EQ(log, (Log{"a.update", "c.late"})) << "frame " << frame + 2;
+  }
+  // One made in an Update joins the next frame; one shown again starts and takes its place.
+  a->onUpdate = [&] { f.root->Add<Caller>("e", &log, true, true); };
+  log.clear();
+  f.Step(0.016);
+  EXPECT_EQ(log, (Log{"a.update", "c.late"}));
+  d->SetActive(true);
+  log.clear();
+  f.Step(0.016);
+  EXPECT_EQ(log, (Log{"d.start", "e.start", "a.update", "d.update", "e.update", "c.late", "d.late", "e.late"}));
+  d->SetActive(false);
+  log.clear();
+  f.Step(0.016);
+  EXPECT_EQ(log, (Log{"a.update", "e.update", "c.late", "e.late"}));
 }
 
 TEST(Lifecycle, AParentAndItsChildDestroyedInOneFrameAreDeletedOnce) {
