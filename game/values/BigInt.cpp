@@ -92,27 +92,25 @@ mp_limb_t SubN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
   return borrow & 1;
 }
 #else
+// Any limb width (the browser's GMP has 32-bit limbs): a carry is a sum that wrapped below an
+// addend. Both limbs are read before the write, so r may be x or y.
 mp_limb_t AddN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
-  unsigned long long carry = 0;
+  mp_limb_t carry = 0;
   for (long i = 0; i < n; ++i) {
-    unsigned long long s;
-    bool c1 = __builtin_uaddll_overflow(x[i], y[i], &s);
-    bool c2 = __builtin_uaddll_overflow(s, carry, &s);
-    r[i] = s;
-    carry = c1 | c2;
+    const mp_limb_t a = x[i], s = a + y[i], t = s + carry;
+    carry = static_cast<mp_limb_t>((s < a) | (t < s));
+    r[i] = t;
   }
-  return static_cast<mp_limb_t>(carry);
+  return carry;
 }
 mp_limb_t SubN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
-  unsigned long long borrow = 0;
+  mp_limb_t borrow = 0;
   for (long i = 0; i < n; ++i) {
-    unsigned long long d;
-    bool b1 = __builtin_usubll_overflow(x[i], y[i], &d);
-    bool b2 = __builtin_usubll_overflow(d, borrow, &d);
-    r[i] = d;
-    borrow = b1 | b2;
+    const mp_limb_t a = x[i], b = y[i], d = a - b, t = d - borrow;
+    borrow = static_cast<mp_limb_t>((a < b) | (d < borrow));
+    r[i] = t;
   }
-  return static_cast<mp_limb_t>(borrow);
+  return borrow;
 }
 #endif
 
