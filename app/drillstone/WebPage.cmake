@@ -24,7 +24,7 @@ ExternalProject_Add(host_assets
   USES_TERMINAL_BUILD ON)
 endif()
 
-add_executable(drillstone_web WebMain.cpp WebHost.cpp HeadlessDriver.cpp)
+add_executable(drillstone_web WebMain.cpp WebHost.cpp HeadlessDriver.cpp NodePaths.cpp)
 target_include_directories(drillstone_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(drillstone_web PRIVATE game_scene engine_sdl)
 add_dependencies(drillstone_web host_assets)
