@@ -174,7 +174,7 @@ class Browser:
 class Page:
     """One tab, driven through the page's ds_driver."""
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url, ready=True):
         self.browser, self.url = browser, url
         self.target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = browser.call("Target.attachToTarget", {"targetId": self.target, "flatten": True})["sessionId"]
@@ -184,7 +184,8 @@ class Page:
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": CANVAS[0], "height": CANVAS[1], "deviceScaleFactor": 1, "mobile": False})
         self.call("Page.navigate", {"url": url})
-        self.wait_ready()
+        if ready:
+            self.wait_ready()
 
     def call(self, method, params=None, timeout=120):
         return self.browser.call(method, params, self.session, timeout)
@@ -453,10 +454,31 @@ def play_game(browser, server, args, work):
         raise Failure(f"after a reload the game is not as it was:\n  before {kept}\n  after  {found}")
     log("a reload found the game as it was")
 
-    # One more drill, and the tab closed at once, for an hour on the server's clock: the drill
-    # is there when the player comes back, and the offline reward is paid.
+    # A second tab of the same game waits while the first is open; one more drill in the first,
+    # closed at once: the second starts and finds the drill.
+    second = Page(browser, game_url(server), ready=False)
+    wait_for("the second tab to say the game is open in another", lambda: second.poll("Module.dsWaitingForTab === true"),
+             30, 0.2)
+    page.call("Page.bringToFront")  # the player goes back to the first tab, which resumes
+    wait_for("the first tab to resume", lambda: not page.state()["paused"], 30, 0.2)
     page.drive("tap bottombar/buy", "advance 1.5")
     kept = kept_part(page.state())
+    if second.evaluate("Module.dsReady"):
+        raise Failure("a second tab of the game started while the first was open")
+    page.close()
+    second.call("Page.bringToFront")
+    second.wait_ready()
+    wait_for_time_stamp(second)
+    found = kept_part(second.state())
+    if found != kept:
+        raise Failure(f"the tab that waited does not find the game the closed one left:\n  before {kept}\n  after  {found}")
+    log("a second tab waited for the first and found its last drill")
+
+    # That tab closed at once too, for an hour on the server's clock: the game is there when the
+    # player comes back, and the offline reward is paid.
+    second.drive("tap bottombar/buy", "advance 1.5")
+    kept = kept_part(second.state())
+    page = second
     page.close()
     server.stop()
     server.start(clock_offset=3600)

@@ -10,7 +10,12 @@
     paste: { en: 'Paste your save code here:', kr: '세이브 코드를 여기에 붙여 넣으세요:', jp: 'セーブコードをここに貼り付けてください:',
              ch2: '请在此粘贴存档代码:', ch1: '請在此貼上存檔代碼:' },
     failed: { en: 'The game could not start: ', kr: '게임을 시작할 수 없습니다: ', jp: 'ゲームを開始できません: ',
-              ch2: '游戏无法启动: ', ch1: '遊戲無法啟動: ' }
+              ch2: '游戏无法启动: ', ch1: '遊戲無法啟動: ' },
+    otherTab: { en: 'Drillstone is open in another tab. It starts here when that tab is closed.',
+                kr: 'Drillstone이 다른 탭에서 열려 있습니다. 그 탭을 닫으면 여기서 시작됩니다.',
+                jp: 'Drillstone は別のタブで開いています。そのタブを閉じるとここで始まります。',
+                ch2: 'Drillstone 已在另一个标签页中打开。关闭那个标签页后将在这里开始。',
+                ch1: 'Drillstone 已在另一個分頁中開啟。關閉那個分頁後將在這裡開始。' }
   };
   function text(name) { return texts[name][key]; }
   function loading() { return document.getElementById('loading'); }
@@ -172,10 +177,36 @@
     }
   }
 
+  // One game per save name, as on the desktop: two tabs would overwrite each other's saves. A
+  // second tab waits (and says so) until the first one is closed, then reads what it saved.
+  function oneTab(start) {
+    if (!navigator.locks) {  // no Web Locks (an old browser, a page not on localhost or https)
+      console.warn('Drillstone: this browser cannot keep a second tab of the game away');
+      return start();
+    }
+    var forever = function () { return new Promise(function () {}); };
+    var name = journalKey();
+    navigator.locks.request(name, { ifAvailable: true }, function (lock) {
+      if (lock) { start(); return forever(); }
+      Module.dsWaitingForTab = true;
+      var box = loading();
+      if (box) box.textContent = text('otherTab');
+      navigator.locks.request(name, function () {
+        Module.dsWaitingForTab = false;
+        if (loading()) loading().textContent = text('loading');
+        start();
+        return forever();
+      });
+    });
+  }
+
   Module.dsMount = function (folder) {
     saves.folder = folder;
     saves.name = folder.slice(folder.lastIndexOf('/') + 1);
     FS.mkdirTree(folder);
+    oneTab(function () { readSaves(); });
+  };
+  function readSaves() {
     openDb(function (err, db) {
       if (err) console.warn('Drillstone: IndexedDB cannot be opened; the saves are kept in localStorage only', err);
       saves.db = db || null;
@@ -196,7 +227,7 @@
         Module.ccall('ds_begin', null, [], []);
       });
     });
-  };
+  }
   // Called by the game after every file it writes, replaces or moves aside.
   Module.dsSync = function () {
     if (!saves.folder) return;
