@@ -31,7 +31,7 @@ add_dependencies(drillstone_web host_assets)
 set_target_properties(drillstone_web PROPERTIES OUTPUT_NAME drillstone SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${DS_WEB_OUTPUT})
 set(page ${CMAKE_CURRENT_SOURCE_DIR}/web)
 target_link_options(drillstone_web PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1
   # The asset folder is also the native build's CMake folder for assets/: only the assets.
   "SHELL:--preload-file ${asset_dir}/art@/assets/art"
   "SHELL:--preload-file ${asset_dir}/fonts@/assets/fonts"
@@ -42,7 +42,7 @@ target_link_options(drillstone_web PRIVATE
   # SDL's audio resumes the browser's audio context on the first touch or key (in a response
   # file: the names' "$" does not survive CMake's and the shell's quoting).
   "@${page}/link.rsp"
-  "-sEXPORTED_FUNCTIONS=['_main','_ds_begin','_ds_driver','_ds_ready']"
+  "-sEXPORTED_FUNCTIONS=['_main','_ds_begin','_ds_driver','_ds_ready','_ds_pagehide']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']")
 set_property(TARGET drillstone_web APPEND PROPERTY LINK_DEPENDS ${page}/page.js ${page}/link.rsp)
 add_custom_command(TARGET drillstone_web POST_BUILD
