@@ -248,6 +248,18 @@ class Page:
         wait_for("the reload", lambda: self.poll("window.dsBeforeReload === undefined"), 60, 0.1)
         self.wait_ready()
 
+    def away_and_back(self):
+        """A link followed, then the browser's back button. The page may come back from the
+        back-forward cache (the same document) or load again; either way it must be ready."""
+        self.evaluate("window.dsBeforeAway = true")
+        self.call("Page.navigate", {"url": "data:text/html,<p>elsewhere</p>"})
+        wait_for("the page to go", lambda: self.poll("document.URL.startsWith('data:')"), 30, 0.1)
+        history = self.call("Page.getNavigationHistory")
+        self.call("Page.navigateToHistoryEntry", {"entryId": history["entries"][history["currentIndex"] - 1]["id"]})
+        wait_for("the game's page again", lambda: self.poll("document.URL.startsWith('http')"), 30, 0.1)
+        self.wait_ready()
+        return bool(self.poll("window.dsBeforeAway === true"))
+
     def close(self):
         self.browser.call("Target.closeTarget", {"targetId": self.target})
 
@@ -453,6 +465,15 @@ def play_game(browser, server, args, work):
     if found != kept:
         raise Failure(f"after a reload the game is not as it was:\n  before {kept}\n  after  {found}")
     log("a reload found the game as it was")
+
+    # A link followed and the back button pressed: the game goes on from where it was.
+    cached = page.away_and_back()
+    state = page.state()
+    if not state.get("started") or state.get("paused") or kept_part(state) != kept:
+        raise Failure(f"back on the page ({'from the back-forward cache' if cached else 'loaded again'}) "
+                      f"the game is not going on as it was: running {state.get('running', True)}, "
+                      f"paused {state.get('paused')}, {kept_part(state) if 'board' in state else state}")
+    log(f"back on the page ({'from the back-forward cache' if cached else 'loaded again'}): the game goes on")
 
     # A second tab of the same game waits while the first is open; one more drill in the first,
     # closed at once: the second starts and finds the drill.
