@@ -36,7 +36,7 @@
   // Temporary files of a write under way are left out: a snapshot holds finished files only.
   // At start the newer of the two is put back.
   var DB = 'drillstone-saves', STORE = 'folders';
-  var saves = { name: '', folder: '', generation: 0, db: null, last: null, writing: false, again: false, begun: false };
+  var saves = { name: '', folder: '', generation: 0, db: null, last: null, writing: false, again: false, begun: false, asked: false };
   Module.dsSyncs = 0;
   Module.dsSyncPending = function () { return saves.writing || saves.again; };
   Module.dsDataFolder = function () {
@@ -228,9 +228,19 @@
       });
     });
   }
+  // Storage a browser may clear when its disk runs short, unless the site asks to keep it:
+  // asked once, at the first save (some browsers ask the player).
+  function keepStorage() {
+    if (saves.asked || !navigator.storage || !navigator.storage.persist) return;
+    saves.asked = true;
+    navigator.storage.persist().then(function (kept) {
+      if (!kept) console.warn('Drillstone: the browser may clear the saves when its disk runs short');
+    }, function () {});
+  }
   // Called by the game after every file it writes, replaces or moves aside.
   Module.dsSync = function () {
     if (!saves.folder) return;
+    keepStorage();
     saves.last = snapshot();
     writeJournal(saves.last);
     writeDb();
