@@ -19,6 +19,9 @@
 // The document and the restore flag are static, as callers reach them without an instance
 // (VxList, VxArray); they belong to one run of the application, so a new engine::App starts
 // them empty. Main thread only.
+//
+// Three files: SaveData.cpp (loading, saving, the restore), SaveDataAccess.cpp (the typed
+// access below) and SaveDataText.cpp (the document's text).
 #include "engine/core/Current.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
@@ -235,6 +238,8 @@ class SaveData : public engine::Behaviour, public engine::Current<SaveData> {
   static std::string FloatText(float value);
   static std::string DoubleText(double value);
 
+  // A category name the document's lines can carry (no "$", no line feed).
+  static bool StorableCategory(std::string_view name);
   // The category's value (made an empty object when absent or null); null for a bad name.
   static Json* CategoryFor(std::string_view category);
   static const Json* ItemAt(std::string_view category, std::string_view key);
