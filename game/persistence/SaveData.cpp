@@ -1,6 +1,5 @@
-// The document store itself: loading its file or a preference copy (and keeping a damaged one
-// aside), when it saves and where it writes, and the restore. Typed access is in
-// SaveDataAccess.cpp, the document's text in SaveDataText.cpp.
+// The document store: loading its file or a preference copy (and keeping a damaged one aside),
+// when it saves and where it writes, and the restore. The document itself is SaveDataDocument.
 #include "persistence/SaveData.h"
 
 #include "engine/core/Log.h"
@@ -12,6 +11,8 @@
 #include "engine/scene/App.h"
 #include "persistence/AES.h"
 #include "persistence/FileSystem.h"
+
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -189,6 +190,26 @@ void SaveData::SaveActucal() {
     if (_isRestore) return;
     if (WriteDocument(text)) DataSaveActualEvent.Raise();
   });
+}
+
+void SaveData::dataToString(std::function<void(std::string)> callback) { StartRoutine(Build(std::move(callback))); }
+
+engine::Routine SaveData::Build(std::function<void(std::string)> done) {
+  nowMakeDataStr = true;
+  std::vector<std::string> names;
+  names.reserve(data.size());
+  for (const auto& entry : data) names.push_back(entry.first);
+  std::string text;
+  size_t lines = 0;
+  for (const auto& name : names) {
+    // Other code may change the document between steps: a category removed meanwhile is
+    // skipped, one added meanwhile waits for the next build.
+    auto it = data.find(name);
+    if (it != data.end() && !it->second.is_null()) AppendLine(text, lines++, name, it->second);
+    co_await engine::WaitForSeconds(_delay);
+  }
+  nowMakeDataStr = false;
+  done(std::move(text));
 }
 
 engine::Routine SaveData::AutoSave() {

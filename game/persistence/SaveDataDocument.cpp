@@ -1,6 +1,7 @@
-// The document store's typed access (declared in SaveData.h): finding or making a category and
-// its items, and how a stored value reads as a number, a truth value, a text or a vector.
-#include "persistence/SaveData.h"
+// The category document in memory (SaveDataDocument.h): finding or making a category and its
+// items, how a stored value reads as a number, a truth value, a text or a vector, and the
+// document's text, read and written.
+#include "persistence/SaveDataDocument.h"
 
 #include "engine/core/Log.h"
 #include "persistence/NumberText.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Json = SaveData::Json;
+using Json = SaveDataDocument::Json;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -74,10 +75,10 @@ float FloatOf(const Json* v) {
 
 }  // namespace
 
-std::string SaveData::FloatText(float value) { return NumberText::Of(value); }
-std::string SaveData::DoubleText(double value) { return NumberText::Of(value); }
+std::string SaveDataDocument::FloatText(float value) { return NumberText::Of(value); }
+std::string SaveDataDocument::DoubleText(double value) { return NumberText::Of(value); }
 
-Json* SaveData::CategoryFor(std::string_view category) {
+Json* SaveDataDocument::CategoryFor(std::string_view category) {
   if (!StorableCategory(category)) {
     engine::log::Error("the category name \"{0}\" holds \"$\" or a line feed, which the document cannot carry; ignored", category);
     return nullptr;
@@ -88,14 +89,14 @@ Json* SaveData::CategoryFor(std::string_view category) {
   return &it->second;
 }
 
-const Json* SaveData::ItemAt(std::string_view category, std::string_view key) {
+const Json* SaveDataDocument::ItemAt(std::string_view category, std::string_view key) {
   Json* cat = CategoryFor(category);
   if (!cat || !cat->is_object()) return nullptr;
   auto it = cat->find(key);
   return it == cat->end() ? nullptr : &*it;
 }
 
-void SaveData::Put(std::string_view category, std::string_view key, Json value) {
+void SaveDataDocument::Put(std::string_view category, std::string_view key, Json value) {
   Json* cat = CategoryFor(category);
   if (!cat) return;
   if (!cat->is_object()) {
@@ -105,7 +106,7 @@ void SaveData::Put(std::string_view category, std::string_view key, Json value) 
   (*cat)[std::string(key)] = std::move(value);
 }
 
-Json* SaveData::ArrayAt(std::string_view category, std::string_view key) {
+Json* SaveDataDocument::ArrayAt(std::string_view category, std::string_view key) {
   Json* cat = CategoryFor(category);
   if (!cat) return nullptr;
   if (!cat->is_object()) {
@@ -120,18 +121,18 @@ Json* SaveData::ArrayAt(std::string_view category, std::string_view key) {
   return &slot;
 }
 
-std::string SaveData::TextOf(const Json& value) {
+std::string SaveDataDocument::TextOf(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_null()) return {};
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-int32_t SaveData::IntAt(std::string_view category, std::string_view key) { return IntegerOf<int32_t>(ItemAt(category, key)); }
-int64_t SaveData::LongAt(std::string_view category, std::string_view key) { return IntegerOf<int64_t>(ItemAt(category, key)); }
-float SaveData::FloatAt(std::string_view category, std::string_view key) { return FloatOf(ItemAt(category, key)); }
-double SaveData::DoubleAt(std::string_view category, std::string_view key) { return DoubleOf(ItemAt(category, key)); }
+int32_t SaveDataDocument::IntAt(std::string_view category, std::string_view key) { return IntegerOf<int32_t>(ItemAt(category, key)); }
+int64_t SaveDataDocument::LongAt(std::string_view category, std::string_view key) { return IntegerOf<int64_t>(ItemAt(category, key)); }
+float SaveDataDocument::FloatAt(std::string_view category, std::string_view key) { return FloatOf(ItemAt(category, key)); }
+double SaveDataDocument::DoubleAt(std::string_view category, std::string_view key) { return DoubleOf(ItemAt(category, key)); }
 
-bool SaveData::BoolAt(std::string_view category, std::string_view key) {
+bool SaveDataDocument::BoolAt(std::string_view category, std::string_view key) {
   const Json* v = ItemAt(category, key);
   if (!v) return false;
   if (v->is_boolean()) return v->get<bool>();
@@ -143,22 +144,22 @@ bool SaveData::BoolAt(std::string_view category, std::string_view key) {
   return NumberText::ParseDouble(text).value_or(0.0) != 0;
 }
 
-std::string SaveData::StringAt(std::string_view category, std::string_view key) {
+std::string SaveDataDocument::StringAt(std::string_view category, std::string_view key) {
   const Json* v = ItemAt(category, key);
   return v ? TextOf(*v) : std::string();
 }
 
-Json SaveData::ArrayCopyAt(std::string_view category, std::string_view key) {
+Json SaveDataDocument::ArrayCopyAt(std::string_view category, std::string_view key) {
   const Json* v = ItemAt(category, key);
   return v && v->is_array() ? *v : Json::array();
 }
 
-Json SaveData::JsonAt(std::string_view category, std::string_view key) {
+Json SaveDataDocument::JsonAt(std::string_view category, std::string_view key) {
   const Json* v = ItemAt(category, key);
   return v ? *v : Json();
 }
 
-SaveData::Vector3 SaveData::Vector3At(std::string_view category, std::string_view key) {
+SaveDataDocument::Vector3 SaveDataDocument::Vector3At(std::string_view category, std::string_view key) {
   const Json* v = ItemAt(category, key);
   if (!v || !v->is_object()) return {};
   auto member = [v](const char* name) {
@@ -168,5 +169,67 @@ SaveData::Vector3 SaveData::Vector3At(std::string_view category, std::string_vie
   return {member("x"), member("y"), member("z")};
 }
 
-void SaveData::RemoveData(std::string_view category) { data.erase(std::string(category)); }
+void SaveDataDocument::RemoveData(std::string_view category) { data.erase(std::string(category)); }
 
+// ---- the text
+
+void SaveDataDocument::AppendLine(std::string& text, size_t index, const std::string& category, const Json& value) {
+  // The first line is followed by a line feed and every later one preceded by one, so the
+  // first line is followed by an empty line and the text does not end in a line feed.
+  if (index > 0) text += '\n';
+  text += category;
+  text += '$';
+  text += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (index == 0) text += '\n';
+}
+
+bool SaveDataDocument::StorableCategory(std::string_view name) { return name.find_first_of("$\n") == std::string_view::npos; }
+
+SaveDataDocument::Parsed SaveDataDocument::ParseDocument(std::string_view text) {
+  Parsed out;
+  size_t lineNumber = 0;
+  for (size_t pos = 0; pos <= text.size();) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (line.empty()) continue;
+    // The category ends at the first "$"; any later "$" belongs to the JSON text.
+    size_t dollar = line.find('$');
+    if (dollar == std::string_view::npos) {
+      out.fault = fmt::format("line {0} has no \"$\"", lineNumber);
+      break;
+    }
+    std::string category(line.substr(0, dollar));
+    if (out.doc.find(category) != out.doc.end()) {
+      engine::log::Error("savedata 카테고리 이름 {0} 이 이미 들어갔습니다", category);
+      out.fault = fmt::format("the category {0} appears twice (line {1})", category, lineNumber);
+      break;
+    }
+    Json value = Json::parse(line.substr(dollar + 1), nullptr, false);
+    if (value.is_discarded()) {
+      out.fault = fmt::format("line {0} (category {1}) is not JSON", lineNumber, category);
+      break;
+    }
+    out.doc.emplace(std::move(category), std::move(value));
+  }
+  if (!out.ok()) out.doc.clear();
+  return out;
+}
+
+std::string SaveDataDocument::DocumentText(const Document& doc) {
+  std::string text;
+  size_t lines = 0;
+  for (const auto& [category, value] : doc) {
+    if (value.is_null()) continue;
+    if (!StorableCategory(category)) {
+      engine::log::Error("the category name \"{0}\" holds \"$\" or a line feed; it is left out of the document", category);
+      continue;
+    }
+    AppendLine(text, lines++, category, value);
+  }
+  return text;
+}
+
+std::string SaveDataDocument::DataToStringNow() { return DocumentText(data); }
