@@ -1,12 +1,10 @@
-// The browser build's HTTP client: the same transfers as HttpClient.cpp, carried by the
-// browser's fetch (emscripten_fetch) instead of libcurl. The browser runs them between frames;
-// Poll only collects what has ended. The limits are the desktop's: one time-out for the whole
-// transfer (the browser cannot time the connection apart; the longer of the two, as curl's
-// total), and the answer's size cap (a larger answer is an error, its bytes thrown away).
-// Same-origin requests only in practice: the page's own server.
+// The browser build's HTTP client: the same transfers as HttpClient.cpp (and the same
+// bookkeeping, HttpTransfers.cpp), carried by the browser's fetch (emscripten_fetch) instead of
+// libcurl. The browser runs them between frames; Poll only collects what has ended. The limits
+// are the desktop's: one time-out for the whole transfer (the browser cannot time the connection
+// apart; the longer of the two, as curl's total), and the answer's size cap (a larger answer is
+// an error, its bytes thrown away). Same-origin requests only in practice: the page's own server.
 #include "engine/platform/HttpClient.h"
-
-#include "engine/core/Log.h"
 
 #include <emscripten/fetch.h>
 
