@@ -10,17 +10,13 @@
 
 namespace engine {
 
-struct HttpClient::Transfer {
-  Id id = 0;
+struct HttpClient::Transfer : TransferBase {
   CURL* easy = nullptr;
   std::string url;
   std::string body;
   size_t cap = 0;
   bool tooLarge = false;
-  bool done = false;
-  bool dropped = false;
   char errors[CURL_ERROR_SIZE] = {};
-  HttpResponse response;
 };
 
 namespace {
@@ -51,20 +47,14 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-  for (auto& t : transfers_) {
+  for (auto& base : transfers_) {
+    auto* t = static_cast<Transfer*>(base.get());
     if (t->easy) {
       if (multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
       curl_easy_cleanup(t->easy);
     }
   }
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
-}
-
-HttpClient::Transfer* HttpClient::Find(Id id) const {
-  for (const auto& t : transfers_) {
-    if (t->id == id) return t.get();
-  }
-  return nullptr;
 }
 
 HttpClient::Id HttpClient::Start(HttpRequest request) {
@@ -126,10 +116,7 @@ void HttpClient::Finish(Transfer& t, int code) {
   t.easy = nullptr;
   t.done = true;
   --inFlight_;
-  if (t.dropped) {
-    ++droppedAnswers_;
-    log::Info("a late answer from {0} was dropped ({1})", t.url, r.ok ? "ok" : r.error);
-  }
+  NoteLateAnswer(t, t.url);
 }
 
 void HttpClient::Poll() {
@@ -146,7 +133,7 @@ void HttpClient::Poll() {
     curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
     if (t && t->easy == msg->easy_handle) Finish(*t, msg->data.result);
   }
-  std::erase_if(transfers_, [](const auto& t) { return t->done && t->dropped; });
+  ForgetDropped();
 }
 
 void HttpClient::Wait(double seconds) {
@@ -154,34 +141,6 @@ void HttpClient::Wait(double seconds) {
   int ms = static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 60'000.0));
   curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, ms, nullptr);
   Poll();
-}
-
-bool HttpClient::Done(Id id) const {
-  const Transfer* t = Find(id);
-  return t && t->done;
-}
-
-std::optional<HttpResponse> HttpClient::Take(Id id) {
-  for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
-    if ((*it)->id != id || !(*it)->done || (*it)->dropped) continue;
-    HttpResponse r = std::move((*it)->response);
-    transfers_.erase(it);
-    return r;
-  }
-  return std::nullopt;
-}
-
-void HttpClient::Drop(Id id) {
-  Transfer* t = Find(id);
-  if (!t) return;
-  t->dropped = true;
-  if (t->done) std::erase_if(transfers_, [id](const auto& x) { return x->id == id; });
-}
-
-size_t HttpClient::running() const {
-  size_t n = 0;
-  for (const auto& t : transfers_) n += !t->done;
-  return n;
 }
 
 }  // namespace engine

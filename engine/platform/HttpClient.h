@@ -2,7 +2,9 @@
 // HTTP transfers that run beside the frame loop: a transfer starts at once, moves on whenever
 // Poll is called (which never waits) and is collected by its id when it has ended. Every
 // transfer carries a connect and a total time-out of its own, so that none stays for ever, and
-// a cap on the size of its answer. Built on libcurl's multi interface; main thread only.
+// a cap on the size of its answer. Built on libcurl's multi interface (HttpClient.cpp), or in
+// the browser on its fetch (HttpClientWeb.cpp); the bookkeeping of ids, ends and dropped
+// answers is one file both compile (HttpTransfers.cpp). Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,14 +63,27 @@ class HttpClient {
   // "a=1&b=x%20y": each name and value percent-encoded, in the order given.
   static std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
 
-  struct Transfer;  // one transfer's state, opaque outside the client
+  // What every transfer holds, whichever carrier runs it: the bookkeeping both clients share
+  // (HttpTransfers.cpp) reads only this.
+  struct TransferBase {
+    Id id = 0;
+    bool done = false;     // ended; its answer waits in `response`
+    bool dropped = false;  // nobody wants the answer
+    HttpResponse response;
+    virtual ~TransferBase() = default;
+  };
+  struct Transfer;  // one transfer's state in its carrier, opaque outside the client
 
  private:
   void Finish(Transfer& t, int curlCode);
-  Transfer* Find(Id id) const;
+  TransferBase* Find(Id id) const;
+  // Forgets the transfers that ended after they were dropped.
+  void ForgetDropped();
+  // Counts and logs an answer that ended after it was dropped.
+  void NoteLateAnswer(const TransferBase& t, std::string_view url);
 
   void* multi_ = nullptr;
-  std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::vector<std::unique_ptr<TransferBase>> transfers_;
   Id lastId_ = 0;
   size_t inFlight_ = 0;  // transfers handed to libcurl and not yet finished
   size_t droppedAnswers_ = 0;

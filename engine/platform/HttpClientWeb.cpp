@@ -1,12 +1,10 @@
-// The browser build's HTTP client: the same transfers as HttpClient.cpp, carried by the
-// browser's fetch (emscripten_fetch) instead of libcurl. The browser runs them between frames;
-// Poll only collects what has ended. The limits are the desktop's: one time-out for the whole
-// transfer (the browser cannot time the connection apart; the longer of the two, as curl's
-// total), and the answer's size cap (a larger answer is an error, its bytes thrown away).
-// Same-origin requests only in practice: the page's own server.
+// The browser build's HTTP client: the same transfers as HttpClient.cpp (and the same
+// bookkeeping, HttpTransfers.cpp), carried by the browser's fetch (emscripten_fetch) instead of
+// libcurl. The browser runs them between frames; Poll only collects what has ended. The limits
+// are the desktop's: one time-out for the whole transfer (the browser cannot time the connection
+// apart; the longer of the two, as curl's total), and the answer's size cap (a larger answer is
+// an error, its bytes thrown away). Same-origin requests only in practice: the page's own server.
 #include "engine/platform/HttpClient.h"
-
-#include "engine/core/Log.h"
 
 #include <emscripten/fetch.h>
 
@@ -17,8 +15,7 @@
 
 namespace engine {
 
-struct HttpClient::Transfer {
-  Id id = 0;
+struct HttpClient::Transfer : TransferBase {
   HttpClient* owner = nullptr;
   emscripten_fetch_t* fetch = nullptr;
   std::string url;
@@ -26,9 +23,6 @@ struct HttpClient::Transfer {
   size_t cap = 0;
   bool tooLarge = false;
   bool ended = false;  // the browser is done with it; Poll turns it into an answer
-  bool done = false;
-  bool dropped = false;
-  HttpResponse response;
 };
 
 namespace {
@@ -89,22 +83,16 @@ unsigned long Millis(double seconds) {
 HttpClient::HttpClient() {}
 
 HttpClient::~HttpClient() {
-  for (auto& t : transfers_) {
+  for (auto& base : transfers_) {
+    auto* t = static_cast<Transfer*>(base.get());
     for (auto it = Live().begin(); it != Live().end(); ++it) {
-      if (it->second == t.get()) {
+      if (it->second == t) {
         Live().erase(it);
         break;
       }
     }
     if (t->fetch) emscripten_fetch_close(t->fetch);  // aborts it; its callbacks find nobody
   }
-}
-
-HttpClient::Transfer* HttpClient::Find(Id id) const {
-  for (const auto& t : transfers_) {
-    if (t->id == id) return t.get();
-  }
-  return nullptr;
 }
 
 HttpClient::Id HttpClient::Start(HttpRequest request) {
@@ -157,48 +145,18 @@ void HttpClient::Finish(Transfer& t, int) {
     }
   }
   t.done = true;
-  if (t.dropped) {
-    ++droppedAnswers_;
-    log::Info("a late answer from {0} was dropped ({1})", t.url, t.response.ok ? "ok" : t.response.error);
-  }
+  NoteLateAnswer(t, t.url);
 }
 
 void HttpClient::Poll() {
-  for (auto& t : transfers_) {
-    if (t->ended && !t->done) Finish(*t, 0);
+  for (auto& base : transfers_) {
+    auto& t = static_cast<Transfer&>(*base);
+    if (t.ended && !t.done) Finish(t, 0);
   }
-  std::erase_if(transfers_, [](const auto& t) { return t->done && t->dropped; });
+  ForgetDropped();
 }
 
 // A page cannot wait inside a frame: the answers arrive between frames.
 void HttpClient::Wait(double) { Poll(); }
-
-bool HttpClient::Done(Id id) const {
-  const Transfer* t = Find(id);
-  return t && t->done;
-}
-
-std::optional<HttpResponse> HttpClient::Take(Id id) {
-  for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
-    if ((*it)->id != id || !(*it)->done || (*it)->dropped) continue;
-    HttpResponse r = std::move((*it)->response);
-    transfers_.erase(it);
-    return r;
-  }
-  return std::nullopt;
-}
-
-void HttpClient::Drop(Id id) {
-  Transfer* t = Find(id);
-  if (!t) return;
-  t->dropped = true;
-  if (t->done) std::erase_if(transfers_, [id](const auto& x) { return x->id == id; });
-}
-
-size_t HttpClient::running() const {
-  size_t n = 0;
-  for (const auto& t : transfers_) n += !t->done;
-  return n;
-}
 
 }  // namespace engine

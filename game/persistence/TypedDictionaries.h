@@ -35,11 +35,7 @@ struct TypedDictionaries {
   }
   bool Empty() const { return EntryCounts().Total() == 0; }
 
-  std::optional<std::string> GetString(std::string_view key) const {
-    auto it = _stringVal.find(key);
-    if (it == _stringVal.end()) return std::nullopt;
-    return it->second;
-  }
+  std::optional<std::string> GetString(std::string_view key) const { return Find(_stringVal, key); }
   int32_t GetInt(std::string_view key) const { return Lookup(_intVal, key, int32_t{0}); }
   int64_t GetLong(std::string_view key) const { return Lookup(_longVal, key, int64_t{0}); }
   float GetFloat(std::string_view key) const { return Lookup(_floatVal, key, 0.0f); }
@@ -64,10 +60,16 @@ struct TypedDictionaries {
   void SetDouble(std::string_view key, double value) { Store(_doubleVal, key, value); }
   void SetBool(std::string_view key, bool value) { Store(_boolVal, key, value); }
 
+  // The stored value, or none: for readers that tell an absent key from a stored 0 or false.
+  template <class T>
+  static std::optional<T> Find(const Dictionary<T>& dict, std::string_view key) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return std::nullopt;
+    return it->second;
+  }
   template <class T>
   static T Lookup(const Dictionary<T>& dict, std::string_view key, T absent) {
-    auto it = dict.find(key);
-    return it == dict.end() ? absent : it->second;
+    return Find(dict, key).value_or(std::move(absent));
   }
   template <class T>
   static void Store(Dictionary<T>& dict, std::string_view key, T value) {

@@ -25,15 +25,6 @@ std::string Key(std::string_view category, std::string_view item, std::string_vi
   return std::string(category) + std::string(item) + std::string(number);
 }
 
-template <class T>
-std::optional<T> Find(const BinaryData::Dictionary<T>& dict, const std::string& key) {
-  auto it = dict.find(key);
-  if (it == dict.end()) return std::nullopt;
-  return it->second;
-}
-
-int32_t Int(const BinaryData& d, const std::string& key) { return Find(d._intVal, key).value_or(0); }
-
 bool IsDecimal(std::string_view text) {
   if (!text.empty() && text[0] == '-') text.remove_prefix(1);
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -54,10 +45,10 @@ SaveTransfer::Limits SaveTransfer::GameLimits() {
 
 SaveTransfer::Summary SaveTransfer::Summarise(const BinaryData& d) {
   Summary s;
-  s.level = std::max(Int(d, Key(LvData::category, "lv")), 1);
-  if (auto gold = Find(d._stringVal, Key(CurrencyData::category, "gold")); gold && IsDecimal(*gold)) s.gold = *gold;
-  s.fairystone = Int(d, Key(CurrencyData::category, "gem"));
-  s.highestDrill = std::max(Int(d, Key(DrillData::category, "maxlv")), 1);
+  s.level = std::max(d.GetInt(Key(LvData::category, "lv")), 1);
+  if (auto gold = d.GetString(Key(CurrencyData::category, "gold")); gold && IsDecimal(*gold)) s.gold = *gold;
+  s.fairystone = d.GetInt(Key(CurrencyData::category, "gem"));
+  s.highestDrill = std::max(d.GetInt(Key(DrillData::category, "maxlv")), 1);
   return s;
 }
 
@@ -75,18 +66,18 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
     if (r.perRecord) continue;
     switch (r.kind) {
       case StoredRanges::Kind::Int:
-        if (auto v = Find(d._intVal, r.key); v && !(r.zeroIsDefault && *v == 0)) f.Outside(r.key, *v, r.lo, r.hi);
+        if (auto v = BinaryData::Find(d._intVal, r.key); v && !(r.zeroIsDefault && *v == 0)) f.Outside(r.key, *v, r.lo, r.hi);
         break;
       case StoredRanges::Kind::Long:
-        if (auto v = Find(d._longVal, r.key); v && !(r.zeroIsDefault && *v == 0)) f.Outside(r.key, *v, r.lo, r.hi);
+        if (auto v = BinaryData::Find(d._longVal, r.key); v && !(r.zeroIsDefault && *v == 0)) f.Outside(r.key, *v, r.lo, r.hi);
         break;
       case StoredRanges::Kind::DecimalText:
-        if (auto text = Find(d._stringVal, r.key); text && !text->empty() && (!IsDecimal(*text) || (r.lo >= 0 && (*text)[0] == '-')))
+        if (auto text = d.GetString(r.key); text && !text->empty() && (!IsDecimal(*text) || (r.lo >= 0 && (*text)[0] == '-')))
           f.lines.push_back(r.key + " = " + *text);
         break;
       case StoredRanges::Kind::List:
         // The drills that wait for a free cell (the queue's reader holds them to the range).
-        if (auto queue = Find(d._stringVal, r.key)) {
+        if (auto queue = d.GetString(r.key)) {
           std::vector<std::string> repairs;
           DrillData::ReadQueue(*queue, &repairs);
           for (const std::string& line : repairs) f.lines.push_back(r.key + ": " + line);
@@ -99,11 +90,11 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
   // The drill records and the board cells they stand on.
   const std::string maxKey = Key(DrillData::category, "maxlv");
   const StoredRanges::Range maxRange = range(maxKey);
-  int highest = static_cast<int>(std::clamp<int64_t>(std::max(Int(d, maxKey), 1), maxRange.lo, maxRange.hi));
-  const int made = Int(d, Key(DrillData::category, "datamade"));
+  int highest = static_cast<int>(std::clamp<int64_t>(std::max(d.GetInt(maxKey), 1), maxRange.lo, maxRange.hi));
+  const int made = d.GetInt(Key(DrillData::category, "datamade"));
   const StoredRanges::Range levelRange = range(Key(LvData::category, "lv"));
-  const int playerLevel = static_cast<int>(std::clamp<int64_t>(std::max(Int(d, levelRange.key), 1), levelRange.lo, levelRange.hi));
-  const bool extra = Find(d._boolVal, Key(LvData::category, "extra")).value_or(false);
+  const int playerLevel = static_cast<int>(std::clamp<int64_t>(std::max(d.GetInt(levelRange.key), 1), levelRange.lo, levelRange.hi));
+  const bool extra = d.GetBool(Key(LvData::category, "extra"));
   const int cells = LvData::MergeCellCount(playerLevel, extra);
   std::set<int> taken;
   std::vector<int> empty;
@@ -111,14 +102,14 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
     const std::string number = std::to_string(n);
     const StoredRanges::Range indexRange = range(Key(DrillData::category, "index", number));
     // Records the save has not made yet start empty.
-    int index = n < made ? Int(d, indexRange.key) : -1;
+    int index = n < made ? d.GetInt(indexRange.key) : -1;
     if (index < indexRange.lo) {
       f.lines.push_back(fmt::format("{0} = {1}", indexRange.key, index));
       index = static_cast<int>(indexRange.lo);
     }
     if (index == -1) {
       for (const char* flag : {"nowWork", "goldBox"}) {
-        if (n < made && Find(d._boolVal, Key(DrillData::category, flag, number)).value_or(false))
+        if (n < made && d.GetBool(Key(DrillData::category, flag, number)))
           f.lines.push_back(Key(DrillData::category, flag, number) + " = true");
       }
       if (n < made) empty.push_back(n);
@@ -127,7 +118,7 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
     // A drill on the board has a level.
     const StoredRanges::Range lvRange = range(Key(DrillData::category, "lv", number));
     const int64_t lo = std::max<int64_t>(lvRange.lo, 1);
-    const int lv = Int(d, lvRange.key);
+    const int lv = d.GetInt(lvRange.key);
     f.Outside(lvRange.key, lv, lo, lvRange.hi);
     const int kept = static_cast<int>(std::clamp<int64_t>(lv, lo, lvRange.hi));
     if (kept > highest) {
@@ -135,8 +126,8 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
       highest = kept;
     }
     // A drill in its gold box cannot work: it comes back to the board in it.
-    if (Find(d._boolVal, Key(DrillData::category, "goldBox", number)).value_or(false) &&
-        Find(d._boolVal, Key(DrillData::category, "nowWork", number)).value_or(false))
+    if (d.GetBool(Key(DrillData::category, "goldBox", number)) &&
+        d.GetBool(Key(DrillData::category, "nowWork", number)))
       f.lines.push_back(Key(DrillData::category, "nowWork", number) + " = true (in its gold box)");
     // A drill on a cell that is locked, missing or taken moves (the board's own repair).
     if (index >= cells || !taken.insert(index).second) f.lines.push_back(fmt::format("drill record {0} on cell {1}", n, index));
@@ -144,7 +135,7 @@ std::vector<std::string> SaveTransfer::Repairs(const BinaryData& d, const Limits
   // An empty record's kept level: none above the highest, as the next drill in it starts there.
   for (int n : empty) {
     const StoredRanges::Range lvRange = range(Key(DrillData::category, "lv", std::to_string(n)));
-    f.Outside(lvRange.key, Int(d, lvRange.key), lvRange.lo, std::min<int64_t>(lvRange.hi, highest));
+    f.Outside(lvRange.key, d.GetInt(lvRange.key), lvRange.lo, std::min<int64_t>(lvRange.hi, highest));
   }
   return f.lines;
 }

@@ -1,5 +1,7 @@
 #include "values/BigInt.h"
 
+#include "values/LimbLoops.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -52,67 +54,8 @@ void BigInt::Assign(mpz_srcptr z) {
 
 namespace {
 
-#if defined(__x86_64__)
-// n ≥ 1 limbs of x and y, added (or subtracted) into r, which may be either of them; the carry
-// (borrow) out. The carry stays in the flag from one limb to the next (lea and dec leave it
-// alone), as in GMP's own loops: the compiler's add-with-carry builtins pass it through a
-// register, and a spilled sum, at every limb.
-mp_limb_t AddN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
-  mp_limb_t t, carry;
-  long i = 0;
-  asm("clc\n"
-      "1:\n\t"
-      "movq (%[x],%[i],8), %[t]\n\t"
-      "adcq (%[y],%[i],8), %[t]\n\t"
-      "movq %[t], (%[r],%[i],8)\n\t"
-      "leaq 1(%[i]), %[i]\n\t"
-      "decq %[n]\n\t"
-      "jnz 1b\n\t"
-      "sbbq %[c], %[c]"
-      : [t] "=&r"(t), [i] "+&r"(i), [n] "+&r"(n), [c] "=&r"(carry)
-      : [x] "r"(x), [y] "r"(y), [r] "r"(r)
-      : "cc", "memory");
-  return carry & 1;
-}
-mp_limb_t SubN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
-  mp_limb_t t, borrow;
-  long i = 0;
-  asm("clc\n"
-      "1:\n\t"
-      "movq (%[x],%[i],8), %[t]\n\t"
-      "sbbq (%[y],%[i],8), %[t]\n\t"
-      "movq %[t], (%[r],%[i],8)\n\t"
-      "leaq 1(%[i]), %[i]\n\t"
-      "decq %[n]\n\t"
-      "jnz 1b\n\t"
-      "sbbq %[c], %[c]"
-      : [t] "=&r"(t), [i] "+&r"(i), [n] "+&r"(n), [c] "=&r"(borrow)
-      : [x] "r"(x), [y] "r"(y), [r] "r"(r)
-      : "cc", "memory");
-  return borrow & 1;
-}
-#else
-// Any limb width (the browser's GMP has 32-bit limbs): a carry is a sum that wrapped below an
-// addend. Both limbs are read before the write, so r may be x or y.
-mp_limb_t AddN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
-  mp_limb_t carry = 0;
-  for (long i = 0; i < n; ++i) {
-    const mp_limb_t a = x[i], s = a + y[i], t = s + carry;
-    carry = static_cast<mp_limb_t>((s < a) | (t < s));
-    r[i] = t;
-  }
-  return carry;
-}
-mp_limb_t SubN(mp_limb_t* r, const mp_limb_t* x, const mp_limb_t* y, long n) {
-  mp_limb_t borrow = 0;
-  for (long i = 0; i < n; ++i) {
-    const mp_limb_t a = x[i], b = y[i], d = a - b, t = d - borrow;
-    borrow = static_cast<mp_limb_t>((a < b) | (d < borrow));
-    r[i] = t;
-  }
-  return borrow;
-}
-#endif
+using limb_loops::AddN;
+using limb_loops::SubN;
 
 // Magnitudes of a few limbs are added and subtracted here: a call into GMP costs more than the
 // work. Both allow r == x (in place), and xn ≥ yn ≥ 1.

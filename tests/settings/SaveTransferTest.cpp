@@ -2,9 +2,12 @@
 // and each stored value the game would repair at load (the ranges the data components hold).
 #include "settings/SaveTransfer.h"
 
+#include "drills/LvData.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -96,6 +99,29 @@ TEST(SaveTransfer, EveryValueTheGameWouldRepairIsNamed) {
   BinaryData far = Sound();
   far._intVal["lvDatalv"] = 1000;
   EXPECT_TRUE(SaveTransfer::Repairs(far, {}).empty());
+}
+
+// The preview counts the board's open cells as the board does: a drill on the last open cell
+// of the level (with or without the two bought cells) stays, one on the next cell moves.
+TEST(SaveTransfer, TheOpenCellsAreTheLevelsOwnCount) {
+  auto movesFrom = [](int level, bool extra, int cell) {
+    BinaryData d = Sound();
+    d._intVal["lvDatalv"] = level;
+    d._boolVal["lvDataextra"] = extra;
+    d._intVal["drillindex1"] = cell;
+    const std::string moved = "drill record 1 on cell " + std::to_string(cell);
+    for (const std::string& line : SaveTransfer::Repairs(d, kLimits)) {
+      if (line == moved) return true;
+    }
+    return false;
+  };
+  for (int level = 1; level <= kLimits.levels; ++level) {
+    for (bool extra : {false, true}) {
+      const int cells = LvData::MergeCellCount(level, extra);
+      EXPECT_FALSE(movesFrom(level, extra, cells - 1)) << "level " << level << (extra ? " with" : " without") << " the bought cells";
+      EXPECT_TRUE(movesFrom(level, extra, cells)) << "level " << level << (extra ? " with" : " without") << " the bought cells";
+    }
+  }
 }
 
 }  // namespace
