@@ -94,7 +94,7 @@ TEST(LvUpEffectUIControl, AGameThatGoesWhileTheCelebrationsWaitKeepsTheNewDrillA
     EXPECT_FALSE(testing_support::Cell(s, 1).contains("level")) << "the merged drill is gone";
     EXPECT_EQ(s["board"]["maxDrillLevel"], 2);
     EXPECT_EQ(s["level"]["level"], 2);
-    EXPECT_EQ(g.GoldValue() - gold, BigInt::FromString(level2["rewardGold"].get<std::string>())) << "the level's gold, once";
+    EXPECT_EQ((g.GoldValue() - gold).ToString(), level2["rewardGold"].get<std::string>()) << "the level's gold, once";
     EXPECT_EQ(s["currency"]["fairystone"], stones + level2["rewardFairystone"].get<int>());
   }
 }
