@@ -318,6 +318,8 @@ TEST(FeedbackScreens, ABoxBoughtInTheShopFallsWhenTheShopCloses) {
     fell = g.State()["effects"]["fallingBoxes"]["falling"] > 0;
   }
   EXPECT_TRUE(fell) << "no box fell after the shop closed";
+  g.Do("frames 8");  // the shop gone, the box half-way down
+  EXPECT_GT(g.State()["effects"]["fallingBoxes"]["falling"], 0);
   Shot(g, "shop-box-falls");
 }
 
