@@ -139,8 +139,11 @@ void SimPlayer::Think() {
     record_.Returned(game_.Now(), SomethingToBuy());
   }
   OpenBoxes();
-  for (int i = 0; i < 15 && MergeOnePair(); ++i) {
-    if (OpenPanel()) return;  // a new highest drill or a level: its panel first
+  for (int i = 0; i < 15; ++i) {
+    const int level = LvData::current->level(), best = DrillData::current->MaxLv();
+    if (!MergeOnePair()) break;
+    // A new highest drill or a level: its panel first, once the merge effect has played.
+    if (OpenPanel() || LvData::current->level() > level || DrillData::current->MaxLv() > best) return;
   }
   FillField();
   MakeRoom();

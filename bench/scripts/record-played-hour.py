@@ -124,10 +124,16 @@ def play(exe, fps, out):
         # Merge equal drills, lowest first (a working one is called back from the field first);
         # in the last minutes the player only fills the board.
         merged = True
+        before = d.state()
         while merged:
             merged = False
             s = d.state()
             if panel_open(s) or d.time > HOUR - FILL_UP:
+                break
+            # A new highest drill or a level: its panel opens once the merge effect has
+            # played; the player watches it and closes the panel at the next look.
+            if (s["board"]["maxDrillLevel"] > before["board"]["maxDrillLevel"]
+                    or s["level"]["level"] > before["level"]["level"]):
                 break
             seen = {}
             pieces = sorted((c["level"], i) for i, c in enumerate(cells(s)) if "level" in c and not c["boxed"])

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Tweens.h"
 #include "media/AudioSourcePool.h"
+#include "persistence/DataSaveBinary.h"
 #include "text/TextUnit.h"
 #include "ui/VxToastMessage.h"
 
@@ -89,6 +90,10 @@ bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   }
 
   // Merge: the dragged drill goes, the target rises one level.
+  const int levelBefore = LvData::current ? LvData::current->level() : 0;
+  auto best = [] { return DrillData::current && DrillData::current->maxDrillLv ? DrillData::current->maxDrillLv->val() : 0; };
+  const int bestBefore = best();
+  board->mergeUnderWay = true;
   s->SetActive(false);
   board->RemoveMergeObject(s->CellNum());
   int lv = t->Lv() + 1;
@@ -97,6 +102,12 @@ bool MergeBaseCell::OnDrop(engine::PointerEvent&) {
   board->mergeEvent.Raise(lv);
   if (DrillContainer::current) DrillContainer::current->EarningChanged();
   effect->ShowEffect(lv, t->DrillImage, t->lvLabel);
+  board->mergeUnderWay = false;
+  // Its celebrations wait for the effect. What they celebrate (the new drill, the level's
+  // reward, credited already) reaches the disk now: a game killed meanwhile keeps it.
+  const bool newLevel = LvData::current && LvData::current->level() > levelBefore;
+  const bool newBest = best() > bestBefore;
+  if ((newLevel || newBest) && DataSaveBinary::current) DataSaveBinary::current->SaveData();
   if (board->NowTutorial()) board->dragAndMergeEndEvent.Raise();
   return true;
 }

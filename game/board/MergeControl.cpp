@@ -1,6 +1,7 @@
 #include "board/MergeControl.h"
 
 #include "board/MergeBaseCell.h"
+#include "board/MergeCellEffect.h"
 #include "board/MergeObject.h"
 #include "board/RecordPlacement.h"
 #include "balance/FormulaData.h"
@@ -367,6 +368,14 @@ void MergeControl::ShowMergeEffect(engine::Vec2 cellPos) {
     });
     break;
   }
+}
+
+bool MergeControl::MergeShowing() const {
+  if (mergeUnderWay) return true;
+  for (const MergeBaseCell* cell : cells) {
+    if (cell->effect && cell->effect->playing()) return true;
+  }
+  return false;
 }
 
 nlohmann::json MergeControl::StateJson() const {

@@ -70,6 +70,11 @@ class MergeControl : public engine::Behaviour, public engine::Current<MergeContr
   bool CellFree(int cell) const;
   nlohmann::json StateJson() const;
 
+  // A merge is being made (its drop is still changing the records) or a cell's merge effect
+  // plays. The celebrations a merge sets off wait for it: opened at once, they would hide it.
+  bool MergeShowing() const;
+  bool mergeUnderWay = false;  // set by the cell's drop
+
   // The pieces on the board changed: the next-level gauge listens (wired by scene/).
   engine::Event<> boardChangeEvent;
   // Two drills merged into one of this level (the achievements count it once they exist).

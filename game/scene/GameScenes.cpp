@@ -71,7 +71,7 @@ std::vector<engine::AssetRequest> GameAssets() {
     assets.push_back(fx);
   }
   // The first-play tutorial's finger, circle and mask.
-  for (const char* finger : {"finger_release", "finger_click", "finger_tap"}) assets.push_back({std::string("art/") + finger + ".svg", {128, 128}});
+  for (const char* finger : {"finger_release", "finger_click", "finger_tap", "finger_down_release", "finger_down_click", "finger_down_tap"}) assets.push_back({std::string("art/") + finger + ".svg", {128, 128}});
   assets.push_back({"art/circle_highlight.svg", {240, 240}});
   assets.push_back({"art/tutorial_mask.svg", {720, 1280}});
   for (int lv = 1; lv <= 3; ++lv) {

@@ -64,6 +64,13 @@ TutorialControl* BuildTutorial(Node* root) {
   touch.frameRate = 0.15f;
   touch.loop = true;
   anim->anims.push_back(std::move(touch));
+  // The same tap, pointing down from above (pictures drawn turned over, not turned as drawn).
+  SpriteAnimator::VxAnimation touchDown;
+  touchDown.key = "touchDown";
+  touchDown.sprites = {"art/finger_down_release.svg", "art/finger_down_click.svg", "art/finger_down_tap.svg", "art/finger_down_click.svg"};
+  touchDown.frameRate = 0.15f;
+  touchDown.loop = true;
+  anim->anims.push_back(std::move(touchDown));
   finger->FingerAnim = anim;
   finger->FingerRelease = "art/finger_release.svg";
   finger->FingerClick = "art/finger_click.svg";

@@ -26,7 +26,7 @@ void FingerMoveControl::SetCircle(Vec2 pos, float size) {
   circle_ = engine::tweens::Scale(CircleTransform, size / kCircleArtScale, kCircleShrink).SetEase(engine::Ease::OutQuart);
 }
 
-void FingerMoveControl::TouchFinger(Vec2 touchPos) {
+void FingerMoveControl::TouchFinger(Vec2 touchPos, bool fromAbove) {
   DragStop = true;
   ++serial_;
   move_.Kill();
@@ -38,10 +38,10 @@ void FingerMoveControl::TouchFinger(Vec2 touchPos) {
   if (MaskObject) MaskObject->SetActive(true);
   SetCircle(touchPos, 8);
   if (FingerTransform) {
-    FingerTransform->SetWorldPosition(touchPos + kTipToCentre);
+    FingerTransform->SetWorldPosition(touchPos + (fromAbove ? kTipToCentreFromAbove : kTipToCentre));
     FingerTransform->SetActive(true);
   }
-  if (FingerAnim) FingerAnim->SetAnim("touch");
+  if (FingerAnim) FingerAnim->SetAnim(fromAbove ? "touchDown" : "touch");
   kind_ = Kind::tap;
   tapPos_ = touchPos;
 }

@@ -22,8 +22,10 @@ class FingerMoveControl : public engine::Behaviour, public engine::Current<Finge
   static constexpr float kCircleArtScale = 15;
   static constexpr float kCircleStartScale = 15;
   static constexpr double kCircleShrink = 0.7;
-  // From the fingertip to the middle of the finger's picture: the tip is what points.
+  // From the fingertip to the middle of the finger's picture: the tip is what points. The
+  // finger turned over (its own pictures, pointing down) has its tip at the opposite corner.
   static constexpr engine::Vec2 kTipToCentre{28, 54};
+  static constexpr engine::Vec2 kTipToCentreFromAbove{-28, -54};
 
   FingerMoveControl();
 
@@ -37,7 +39,9 @@ class FingerMoveControl : public engine::Behaviour, public engine::Current<Finge
   engine::Vec2 _startPos, _dragEndPos;
   bool DragStop = true;
 
-  void TouchFinger(engine::Vec2 touchPos);
+  // fromAbove: the finger points down at touchPos from above, leaving what lies below the
+  // point in sight (the price under a buy button's drill).
+  void TouchFinger(engine::Vec2 touchPos, bool fromAbove = false);
   void DragFinger(engine::Vec2 startPos, engine::Vec2 dragEndPos, engine::Vec2 circlePos, float circleSize);
   void Hide();
   void HideAll();

@@ -15,6 +15,10 @@
 using engine::Vec2;
 
 namespace {
+// Over a buy button the fingertip points this far above its centre, on the drill's picture: the
+// circle round it stays clear of the price too.
+constexpr float kBuyTipRise = 40;
+
 constexpr const char* kNames[] = {"none", "firstBuy", "secondeBuy", "dragAndMerge", "dragField", "boxShow", "backToCell", "dragAndMerge2", "dragField2", "end"};
 
 // What each step asks for, by the step's number.
@@ -116,7 +120,8 @@ void TutorialControl::SetStep(double delay, void (TutorialControl::*step)()) {
 }
 
 void TutorialControl::PointAtBuyButton() {
-  if (finger && BuyBtnObject) finger->TouchFinger(BuyBtnObject->WorldPosition());
+  // From above, at the drill's picture: the price on the button's lower half stays in sight.
+  if (finger && BuyBtnObject) finger->TouchFinger(BuyBtnObject->WorldPosition() + Vec2{0, -kBuyTipRise}, true);
 }
 
 Vec2 TutorialControl::CellPos(int cell) const {

@@ -216,6 +216,7 @@ TEST(FeedbackScreens, TheTutorialCaptionsEachStep) {
   EXPECT_EQ(t["caption"], Text("tutorialFirstBuy"));
   const std::string price = "bottombar/buy/content/button0/pill/price";
   EXPECT_FALSE(LabelText(g, price).empty());
+  EXPECT_TRUE(engine::Rect::Intersect(RectOf(g, "finger/tap"), RectOf(g, price)).Empty()) << "the finger covers the price";
   Shot(g, "tutorial-buy");
   ASSERT_TRUE(g.TryFollowUntil("dragAndMerge"));
   g.UntilFingerShows();
@@ -233,6 +234,23 @@ TEST(FeedbackScreens, TheTutorialCaptionsEachStep) {
   const std::pair<const char*, const char*> steps[] = {{"dragField", "tutorialField"}, {"boxShow", "tutorialBox"},  {"backToCell", "tutorialBack"},
                                                        {"dragAndMerge2", "tutorialMerge2"}, {"dragField2", "tutorialField2"}};
   for (const auto& [step, key] : steps) EXPECT_EQ(seen[step], Text(key)) << step;
+}
+
+// The bottom bar's "Quests" opens the quests, under the same name (in Korean too).
+TEST(FeedbackScreens, TheQuestsPanelIsCalledWhatItsButtonSays) {
+  GameSteps g("feedback-quests");
+  for (const char* language : {"English", "Korean"}) {
+    if (std::string(language) != "English") {
+      OpenSettings(g);
+      TapSetting(g, std::string("language/") + language);
+      CloseSettings(g);
+    }
+    OpenQuests(g);
+    EXPECT_EQ(LabelText(g, "achievementPanel/box/ribbon/title"), Text("questBtn"));
+    EXPECT_EQ(LabelText(g, "bottombar/achievement/label"), Text("questBtn"));
+    Shot(g, std::string("quests-panel") + (std::string(language) == "English" ? "" : "-ko"));
+    CloseQuests(g);
+  }
 }
 
 // The next-level figure says what it is when tapped.
@@ -300,7 +318,33 @@ TEST(FeedbackScreens, ABoxBoughtInTheShopFallsWhenTheShopCloses) {
     fell = g.State()["effects"]["fallingBoxes"]["falling"] > 0;
   }
   EXPECT_TRUE(fell) << "no box fell after the shop closed";
+  g.Do("frames 8");  // the shop gone, the box half-way down
+  EXPECT_GT(g.State()["effects"]["fallingBoxes"]["falling"], 0);
   Shot(g, "shop-box-falls");
+}
+
+// A merge that brings a new highest drill: its effect plays to the end (the old level's copies
+// crash together, the badge still showing the old level), and only then the panel opens.
+TEST(FeedbackScreens, AMergeIsSeenBeforeItsCelebration) {
+  GameSteps g("feedback-merge");
+  g.Do("tap bottombar/buy");
+  g.Do("tap bottombar/buy");
+  g.Do("advance 1");
+  g.Do("drag board/cell1 board/cell0");
+  g.Do("advance 0.25");
+  auto s = g.State();
+  EXPECT_FALSE(s["maxDrillPanel"]["open"]) << "the panel hides the merge";
+  ASSERT_EQ(s["effects"]["merges"].size(), 1u);
+  EXPECT_EQ(s["effects"]["merges"][0]["copies"], 2);
+  EXPECT_EQ(Cell(s, 0)["badge"], "1") << "the old level while its copies fly";
+  Shot(g, "merge-effect-1-effect");
+  g.UntilMergeShown();
+  s = g.State();
+  EXPECT_TRUE(s["maxDrillPanel"]["open"]);
+  EXPECT_EQ(s["maxDrillPanel"]["level"], 2);
+  EXPECT_EQ(Cell(s, 0)["badge"], "2");
+  g.Do("advance 0.5");
+  Shot(g, "merge-effect-2-panel");
 }
 
 }  // namespace

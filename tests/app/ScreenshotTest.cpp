@@ -81,8 +81,9 @@ TEST(Screenshot, KnownScreensLookAsTheyDid) {
   s.Check("loading");
   s.Do("advance 3");
   s.Check("start");
-  // Three drills bought; one sent to work, two merged: the new highest drill is celebrated.
-  s.Do("tap bottombar/buy\ntap bottombar/buy\ntap bottombar/buy\nadvance 5\ndrag board/cell0 field\ndrag board/cell2 board/cell1\nadvance 1.5");
+  // Three drills bought; one sent to work, two merged: the new highest drill is celebrated
+  // once the merge effect has played (0.8 s), its spiral closed 1.25 s later.
+  s.Do("tap bottombar/buy\ntap bottombar/buy\ntap bottombar/buy\nadvance 5\ndrag board/cell0 field\ndrag board/cell2 board/cell1\nadvance 2.3");
   s.Check("merged");
   s.Do("key back\nadvance 1\ntap bottombar/shop\nadvance 1");
   s.Check("shop");

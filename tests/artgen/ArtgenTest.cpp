@@ -55,8 +55,8 @@ TEST_F(ArtgenTest, CatalogHasEveryImageTheGameLoads) {
         "earth_3.svg", "earth_4.svg", "drill_slot.svg", "ufo_trail.svg", "mark_x2.svg", "mark_x5.svg",
         "gold_rush_top.svg", "gold_rush_bottom.svg", "gold_rush_left.svg", "gold_rush_right.svg", "gold_pile.svg", "drill_slot_front.svg", "sky_tall.svg",
         "box_open.svg", "gem_glow.svg"};
-    // The tutorial's tap frame and dimming.
-    expected.insert(expected.end(), {"finger_tap.svg", "tutorial_mask.svg"});
+    // The tutorial's tap frame and dimming; the finger turned over, to point down.
+    expected.insert(expected.end(), {"finger_tap.svg", "tutorial_mask.svg", "finger_down_release.svg", "finger_down_click.svg", "finger_down_tap.svg"});
     for (int level = 1; level <= DrillArt::kLevels; ++level) expected.push_back("drill_" + std::to_string(level) + ".svg");
     for (int n = 1; n <= FieldArt::kStrata; ++n) expected.push_back("stratum_" + std::to_string(n) + ".svg");
     std::map<std::string, int> seen;

@@ -34,6 +34,7 @@ TEST(MergeEffects, AMergeIntoLevelTwoShowsTwoLevelOneCopiesThenTheNewDrillGrowsF
   EXPECT_EQ(s["effects"]["merges"][0]["cell"], 0);
   EXPECT_EQ(s["effects"]["merges"][0]["copies"], 2);
   EXPECT_EQ(s["effects"]["merges"][0]["copySprite"], "art/drill_1.svg") << "the copies show the level before the merge";
+  EXPECT_EQ(Cell(s, 0)["badge"], "1") << "so does the badge, while they fly";
   engine::Image* drill = Piece(0)->DrillImage;
   EXPECT_EQ(drill->localScale.x, 0) << "the new drill waits hidden";
   const int soundsBefore = MergeSounds(s);
@@ -45,7 +46,9 @@ TEST(MergeEffects, AMergeIntoLevelTwoShowsTwoLevelOneCopiesThenTheNewDrillGrowsF
   EXPECT_GT(fx->before2->localPosition.x, 30);
   g.Do("advance 0.25");
   EXPECT_EQ(drill->localScale.x, 0);
-  EXPECT_EQ(MergeSounds(g.State()), soundsBefore) << "no crash yet";
+  s = g.State();
+  EXPECT_EQ(MergeSounds(s), soundsBefore) << "no crash yet";
+  EXPECT_EQ(Cell(s, 0)["badge"], "1");
 
   // 0.6 s: crashed (burst, sound, copies gone), the drill growing.
   g.Do("advance 0.15");
@@ -54,6 +57,7 @@ TEST(MergeEffects, AMergeIntoLevelTwoShowsTwoLevelOneCopiesThenTheNewDrillGrowsF
   EXPECT_EQ(MergeSounds(s), soundsBefore + 1);
   EXPECT_GT(drill->localScale.x, 0);
   EXPECT_LT(drill->localScale.x, 1.2f);
+  EXPECT_EQ(Cell(s, 0)["badge"], "2") << "the new level, with the new drill growing";
 
   // 0.85 s: done, the drill at its size.
   g.Do("advance 0.25");
@@ -125,6 +129,7 @@ TEST(MergeEffects, AnOpenedBoxHidesItselfAtTheEndOfItsAnimationAndShowsItsPuff) 
 TEST(MergeEffects, AMergeEffectStartedOverOnItsCellLeavesNoDrillHidden) {
   GameSteps g("merge-again");
   g.PutDrills({1, 1, 2});
+  g.Do("advance 1.5");  // the spiral of the closed new-drill panel plays out: its sound is not the board's
   MergeCellEffect* fx = MergeControl::current->cells[0]->effect;
   engine::Image* drill = Piece(0)->DrillImage;
   g.Do("drag board/cell1 board/cell0 2");  // level 2 on cell 0, its effect playing

@@ -1,9 +1,12 @@
 // The achievement panel and its badge: what a claim pays and how it answers, a tap on an
 // unfinished quest, and the panel once every quest is claimed.
 #include "support/ProgressSteps.h"
+#include "support/SettingsSteps.h"
 
 #include "bonus/AchievementUIControl.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,6 +81,26 @@ TEST(AchievementUIControl, OnceEveryQuestIsClaimedThePanelSaysSo) {
   EXPECT_TRUE(s["achievementPanel"]["cells"].empty());
   EXPECT_TRUE(s["achievementPanel"]["empty"]);
   CloseQuests(g);
+}
+
+// The bottom bar's button and the panel it opens have one name, in every language.
+TEST(AchievementUIControl, TheQuestsButtonAndThePanelItOpensHaveOneNameInEveryLanguage) {
+  using namespace testing_support;
+  GameSteps g("quests-name");
+  std::set<std::string> names;
+  for (const char* language : {"English", "Korean", "Japanese", "ChineseSimplified", "ChineseTraditional"}) {
+    SCOPED_TRACE(language);
+    OpenSettings(g);
+    TapSetting(g, std::string("language/") + language);
+    CloseSettings(g);
+    const std::string button = LabelTexts(g)["bottombar/achievement/label"];
+    OpenQuests(g);
+    EXPECT_EQ(LabelTexts(g)["achievementPanel/box/ribbon/title"], button);
+    CloseQuests(g);
+    if (names.empty()) EXPECT_EQ(button, "Quests");
+    names.insert(button);
+  }
+  EXPECT_EQ(names.size(), 5u) << "each language has its own word";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The level-up panel: after the new-drill panel, listing what the level brings.
 #include "support/GameSteps.h"
 #include "support/MilestonePanels.h"
+#include "support/BoardSteps.h"
 
 #include "bonus/LvUpEffectObject.h"
 #include "bonus/LvUpEffectUIControl.h"
@@ -29,6 +30,11 @@ TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRe
   Panels p;
   auto s = g.State();
   EXPECT_EQ(s["level"]["level"], 2);
+  EXPECT_EQ(p.Open(), "") << "the merge effect shows first";
+  ASSERT_EQ(s["effects"]["merges"].size(), 1u);
+  g.Do("advance 0.6");
+  EXPECT_EQ(p.Open(), "") << "the new drill still grows";
+  g.UntilMergeShown();
   EXPECT_EQ(p.Open(), "max ");
   BigInt credited = BigInt::FromString(g.Gold()) - gold;
   EXPECT_EQ(credited, BigInt::FromString(level2["rewardGold"].get<std::string>())) << "the level's gold, credited as the level rose";
@@ -61,6 +67,36 @@ TEST(LvUpEffectUIControl, AMergeThatLevelsUpShowsTheNewDrillFirstAndCreditsTheRe
   EXPECT_EQ(p.Open(), "");
   EXPECT_EQ(BigInt::FromString(s["currency"]["gold"].get<std::string>()) - gold, credited) << "not credited a second time";
   EXPECT_EQ(s["currency"]["fairystone"], stones);
+}
+
+// The celebrations of a merge wait for its effect, and the game may go meanwhile: what they
+// celebrate is on the disk from the merge's own frame. The next launch has the new drill, the
+// new highest level, the level and its reward, paid once.
+TEST(LvUpEffectUIControl, AGameThatGoesWhileTheCelebrationsWaitKeepsTheNewDrillAndTheReward) {
+  const json level2 = SourceTable("lvData")[1];
+  for (const char* leaving : {"kill", "quit"}) {
+    SCOPED_TRACE(leaving);
+    GameSteps g(std::string("milestone-leave-") + leaving);
+    g.PutDrills({1, 1});
+    g.SetExperience(level2["needExp"].get<int>() - 1);
+    testing_support::SaveNow();  // the periodic save: the two level-1 drills, level 1
+    const BigInt gold = g.GoldValue();
+    const int stones = g.State()["currency"]["fairystone"];
+    g.Do("drag board/cell1 board/cell0");
+    g.Do("advance 0.3");
+    ASSERT_EQ(Panels().Open(), "") << "killed while the celebrations wait";
+    g.Do(leaving);
+    g.Do("restart");
+    g.UntilStarted();
+    g.Do("advance 0.5");
+    auto s = g.State();
+    EXPECT_EQ(testing_support::Cell(s, 0)["level"], 2);
+    EXPECT_FALSE(testing_support::Cell(s, 1).contains("level")) << "the merged drill is gone";
+    EXPECT_EQ(s["board"]["maxDrillLevel"], 2);
+    EXPECT_EQ(s["level"]["level"], 2);
+    EXPECT_EQ((g.GoldValue() - gold).ToString(), level2["rewardGold"].get<std::string>()) << "the level's gold, once";
+    EXPECT_EQ(s["currency"]["fairystone"], stones + level2["rewardFairystone"].get<int>());
+  }
 }
 
 TEST(LvUpEffectUIControl, TheLevelUpPanelListsWhatTheLevelBrings) {

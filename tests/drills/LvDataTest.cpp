@@ -33,6 +33,8 @@ TEST(LvData, AMergeOverSeveralThresholdsRaisesToTheHighestAndPaysEveryLevelOnce)
   EXPECT_EQ(s["level"]["slots"], 5);
 
   // One level-up panel, after the new-drill one, showing all it brought.
+  g.UntilMergeShown();
+  ASSERT_TRUE(g.State()["maxDrillPanel"]["open"]);
   g.CloseCelebrations();  // the new highest drill
   g.Do("advance 2");
   s = g.State();

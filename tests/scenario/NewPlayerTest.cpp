@@ -29,6 +29,9 @@ TEST(NewPlayer, ANewPlayerBuysMergesPutsToWorkAndShops) {
   s = g.State();
   EXPECT_EQ(Cell(s, 0)["level"], 2);
   EXPECT_EQ(s["board"]["maxDrillLevel"], 2);
+  EXPECT_FALSE(s["maxDrillPanel"]["open"]) << "the merge shows first";
+  g.UntilMergeShown();
+  s = g.State();
   EXPECT_TRUE(s["maxDrillPanel"]["open"]);
   EXPECT_EQ(s["maxDrillPanel"]["level"], 2);
   EXPECT_TRUE(s["maxDrillPanel"]["spiral"]);

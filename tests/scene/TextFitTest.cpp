@@ -197,6 +197,7 @@ TEST(TextFit, EveryAmountLabelFitsTheLongestAmountOfEveryUnitInEveryLanguage) {
     g.PutDrills({5, 5});
     g.SetExperience(LvStaticData::current->ExpLv.at(3) - 1);
     g.Do("drag board/cell1 board/cell2");
+    g.UntilMergeShown();  // the new drill's panel opens once the merge has shown
     g.Do("advance 1.5");
     g.Do("tap maxDrillPanel/box/close");
     g.Do("advance 1.5");
@@ -379,6 +380,7 @@ TEST(TextFit, EveryLabelOfGameDataHoldsItsWidestValueInEveryLanguage) {
     g.PutDrills({8, 8});  // beside the working drill, the two drills and the one bought
     g.SetExperience(LvStaticData::current->ExpLv.at(3) - 1);
     g.Do("drag board/cell4 board/cell5");
+    g.UntilMergeShown();  // the new drill's panel opens once the merge has shown
     g.Do("advance 1.5");
     std::vector<std::string> unlocked;
     for (int lv = 1; lv <= FormulaData::MaxDrillLv; ++lv) unlocked.push_back("Lv." + std::to_string(lv) + "  " + TextUnit::GetText(StringFileName::drillName, lv));

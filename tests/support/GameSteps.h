@@ -256,6 +256,13 @@ struct GameSteps : ScenarioGame {
     UntilStarted();
   }
 
+  // Plays on, a frame at a time, as a player watching the board would, until its merge effects
+  // have ended and the celebrations they held back had their frame to open (a second at most).
+  void UntilMergeShown() {
+    for (int i = 0; i < 60 && !State()["effects"]["merges"].empty(); ++i) Do("frames 1");
+    EXPECT_TRUE(State()["effects"]["merges"].empty()) << "the merge effect never ended";
+    Do("frames 1");
+  }
   // Every open panel closes, as the back key would close them one by one.
   void CloseCelebrations() {
     UIPanelControl::current->HideAllUIPanelBack();

@@ -157,7 +157,7 @@ TEST(TutorialControl, ASecondFingerDuringTheLessonsDragReachesNothingElse) {
   }
 }
 
-// The finger's circle in each step, once it has shrunk: on the buy button; between the two
+// The finger's circle in each step, once it has shrunk: on the buy button's drill; between the two
 // drills of a merge; half-way from the drill of cell 0 to the field's point where drills are
 // sent to work; on the box; on the drill to call back. The circle is 16 px wide per unit of
 // its size: 8 for a tap, 10 for a merge, 15 for the field.
@@ -167,7 +167,7 @@ TEST(TutorialControl, TheCircleStandsWhereEachLessonNeedsItAndIsAsLargeAsItsLess
     Vec2 at;
     float size;
   };
-  const Vec2 cell0{96, 752}, cell1{228, 752}, buy{250, 1185}, field{360, 420};
+  const Vec2 cell0{96, 752}, cell1{228, 752}, buy{250, 1145}, field{360, 420};
   const Case cases[] = {
       {"firstBuy", buy, 128},
       {"secondeBuy", buy, 128},
@@ -188,6 +188,27 @@ TEST(TutorialControl, TheCircleStandsWhereEachLessonNeedsItAndIsAsLargeAsItsLess
     EXPECT_NEAR(f["circleAt"][0].get<float>(), c.at.x, 0.5f);
     EXPECT_NEAR(f["circleAt"][1].get<float>(), c.at.y, 0.5f);
     EXPECT_NEAR(f["circleSize"].get<float>(), c.size, 0.5f);
+  }
+}
+
+// Over the buy button the finger points down at the drill from above: neither its picture nor
+// its circle lies on the price, and its tip (where the player taps) is on the button.
+TEST(TutorialControl, TheFingerOnTheBuyButtonLeavesThePriceInSight) {
+  FirstPlay g("finger-price");
+  for (const char* step : {"firstBuy", "secondeBuy"}) {
+    SCOPED_TRACE(step);
+    g.FollowUntil(step);
+    g.UntilFingerShows();
+    const engine::Node* hand = g.app().scene()->Find("finger/tap");
+    const engine::Node* button = g.app().scene()->Find("bottombar/buy/content/button0");
+    const engine::Node* price = g.app().scene()->Find("bottombar/buy/content/button0/pill/price");
+    ASSERT_TRUE(hand && button && price);
+    ASSERT_TRUE(hand->activeInHierarchy());
+    EXPECT_TRUE(engine::Rect::Intersect(hand->WorldRect(), price->WorldRect()).Empty()) << "the finger covers the price";
+    const engine::Node* circle = g.app().scene()->Find("finger/circle");
+    EXPECT_TRUE(engine::Rect::Intersect(circle->WorldRect(), price->WorldRect()).Empty()) << "the circle crosses the price";
+    const json at = g.Tutorial()["finger"]["at"];
+    EXPECT_TRUE(button->WorldRect().Contains({at[0].get<float>(), at[1].get<float>()}));
   }
 }
 

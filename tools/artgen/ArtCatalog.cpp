@@ -55,6 +55,9 @@ std::vector<ArtFile> ArtCatalog::All() {
     add("finger_click.svg", InterfaceArt::Finger(true));
     add("circle_highlight.svg", InterfaceArt::CircleHighlight());
     add("finger_tap.svg", InterfaceArt::FingerTap());
+    add("finger_down_release.svg", InterfaceArt::Finger(false, true));
+    add("finger_down_click.svg", InterfaceArt::Finger(true, true));
+    add("finger_down_tap.svg", InterfaceArt::FingerTap(true));
     add("tutorial_mask.svg", InterfaceArt::TutorialMask());
     add("lock.svg", InterfaceArt::Lock());
     add("star.svg", InterfaceArt::Star());

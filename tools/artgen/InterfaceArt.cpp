@@ -336,18 +336,22 @@ void DrawFinger(Svg& svg, bool pressed) {
 }
 }  // namespace
 
-Svg InterfaceArt::Finger(bool pressed) {
+Svg InterfaceArt::Finger(bool pressed, bool upsideDown) {
     Svg svg(128, 128);
+    if (upsideDown) svg.Open(Svg::Rotate(180, 64, 64));
     DrawFinger(svg, pressed);
+    if (upsideDown) svg.Close();
     return svg;
 }
 
-Svg InterfaceArt::FingerTap() {
+Svg InterfaceArt::FingerTap(bool upsideDown) {
     Svg svg(128, 128);
+    if (upsideDown) svg.Open(Svg::Rotate(180, 64, 64));
     Color ripple = Color::Hex("#ffe45c");
     svg.Circle(36, 12, 34, Line(ripple, 3, 0.35));
     svg.Circle(36, 12, 46, Line(ripple, 2, 0.2));
     DrawFinger(svg, true);
+    if (upsideDown) svg.Close();
     return svg;
 }
 

@@ -27,10 +27,12 @@ public:
     static Svg RestTimeIcon();
     static Svg Arrow(bool up);
     static Svg NoticeBadge();
-    static Svg Finger(bool pressed);
+    // upsideDown: turned over in the picture itself, pointing down at what lies under its tip
+    // (bottom right); the game never turns a picture as it draws it.
+    static Svg Finger(bool pressed, bool upsideDown = false);
     static Svg CircleHighlight();
     // The tutorial's tap at its deepest: the pressed finger inside a wide ripple (same tip).
-    static Svg FingerTap();
+    static Svg FingerTap(bool upsideDown = false);
     // The tutorial's dimming over the whole screen, darker towards the edges, 720 × 1280
     // (opaque: the scene sets how see-through it is).
     static Svg TutorialMask();
