@@ -22,6 +22,7 @@ Needs chromium and python3-websocket (scripts/web-setup); the harness is tests/w
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -55,6 +56,26 @@ def renderer_rss_mb():
         except OSError:
             pass
     return best
+
+
+def chromium_cpu_seconds():
+    """CPU seconds used so far by each kind of Chromium process (gpu-process: SwiftShader's WebGL
+    and the compositor; renderer: the page's script and WebAssembly)."""
+    tick = os.sysconf("SC_CLK_TCK")
+    out = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            # A child rewrites its command line into one string: look for the switch in it.
+            cmd = open(f"/proc/{pid}/cmdline").read().replace("\0", " ")
+            if "chromium" not in cmd.split(" ")[0]:
+                continue
+            kind = re.search(r"--type=(\S+)", cmd)
+            kind = kind.group(1) if kind else "browser"
+            fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+            out[kind] = out.get(kind, 0) + (int(fields[11]) + int(fields[12])) / tick
+        except (OSError, IndexError, ValueError):
+            pass
+    return out
 
 
 def download(page):
@@ -171,16 +192,22 @@ def measure_frames(page, what, seconds):
     """The browser's frames in real time (requestAnimationFrame's intervals) and the game's own
     work in each (Module.dsFrameMs)."""
     page.evaluate("Module.dsFrameMs.length = 0")
+    cpu_before = chromium_cpu_seconds()
     measured = page.call("Runtime.evaluate", {"expression": f"""new Promise(done => {{
         const out = []; let last = performance.now(); const end = last + {seconds * 1000};
         function tick(t) {{ out.push(t - last); last = t; if (t < end) requestAnimationFrame(tick); else done(out); }}
         requestAnimationFrame(tick); }})""", "awaitPromise": True, "returnByValue": True}, seconds + 60)
     intervals = measured["result"]["value"][1:]
     work_ms = page.evaluate("Module.dsFrameMs.slice()")
+    cpu = chromium_cpu_seconds()
+    busy = ", ".join(f"{kind} {(cpu[kind] - cpu_before.get(kind, 0)) / seconds:.1f}" for kind in sorted(cpu)
+                     if cpu[kind] - cpu_before.get(kind, 0) > 0.05 * seconds)
     print(f"{what}, frames over {seconds:.0f} s: {len(intervals)} frames ({len(intervals) / seconds:.1f} a second), "
           f"{sum(1 for x in intervals if x > 17.5)} over 17.5 ms")
     print(f"  frame to frame (ms): {stats(intervals)}")
     print(f"  the game's work in a frame (ms, WebAssembly and its WebGL calls): {stats(work_ms)}")
+    print(f"  Chromium's processes meanwhile, in cores busy: {busy}; the machine's load average "
+          f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
 
 
 if __name__ == "__main__":
