@@ -27,7 +27,10 @@ import subprocess
 import sys
 import tempfile
 
-from fontTools.ttLib import TTFont
+try:
+    from fontTools.ttLib import TTFont
+except ImportError:
+    sys.exit("page_assets_check: fontTools is missing (Debian's fonttools): run scripts/setup")
 
 SIZES = [14, 20, 24, 30, 44]  # pixels; the game's texts run from about 16 to 60
 FT_LOAD_DEFAULT, FT_LOAD_RENDER = 0, 4
