@@ -333,11 +333,11 @@ WebRoot::Reply WebRoot::Answer(const Request& request) {
   const bool gzip = cached->gzip && AcceptsGzip(request.acceptEncoding);
   const std::string etag = gzip ? cached->etag.substr(0, cached->etag.size() - 1) + "-gz\"" : cached->etag;
   const std::string type = ContentType(*file);
-  const bool page = type.rfind("text/html", 0) == 0;
   reply.headers.emplace_back("ETag", etag);
   reply.headers.emplace_back("Last-Modified", HttpDate(st.st_mtim.tv_sec));
-  // A page is asked for again every time (a cheap 304), so it always names the build's files.
-  reply.headers.emplace_back("Cache-Control", page ? "no-cache" : fmt::format("max-age={0}", kMaxAgeSeconds));
+  // Every file is asked for again each time (a cheap 304): the page, its script, the wasm and
+  // the assets are one build, and a kept old script beside a new wasm would not start.
+  reply.headers.emplace_back("Cache-Control", "no-cache");
   if (cached->gzip) reply.headers.emplace_back("Vary", "Accept-Encoding");
   reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
 

@@ -23,9 +23,6 @@ class WebRoot {
  public:
   static constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;  // larger files are refused (403)
   static constexpr uint64_t kCacheBytes = uint64_t{256} << 20;   // files and their gzip forms kept in memory
-  // Files other than pages may be kept this long before the browser asks again. The build's
-  // names carry no content hash, so a new build reaches a player within this time.
-  static constexpr int kMaxAgeSeconds = 300;
 
   struct Request {
     std::string_view method;

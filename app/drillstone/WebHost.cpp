@@ -23,6 +23,10 @@ bool WebHost::Open() {
   wo.renderer = s.GetString("Engine.renderer", "gpu");
   window_ = engine::SdlWindow::Open(wo);
   if (!window_) return false;
+  // SDL says "terminating" on beforeunload, but a page that goes may come back from the
+  // browser's back-forward cache: a quit there would leave a dead page. pagehide pauses the
+  // game instead (which saves), and a page shown again resumes.
+  SDL_EventState(SDL_APP_TERMINATING, SDL_IGNORE);
   // The browser lets sound start only after a touch or a key: SDL's audio waits for it.
   audio_ = engine::SdlAudio::Open();
   if (!audio_) audio_ = std::make_unique<engine::NullAudio>();

@@ -1,8 +1,9 @@
 // The game as a web page (the browser build's main). Start-up: read the page address's options,
-// mount the saves' IndexedDB folder and read it back, then open the canvas and start the game
+// put the saves back from the browser's storage, then open the canvas and start the game
 // on the browser's frames. Exports for the page and its tests (docs/web-driver.md):
 //   ds_driver(command)  one headless-driver command against the running game; its output text
-//   ds_ready()          1 once the saves are read back and the first frame is drawn
+//   ds_ready()          1 once the saves are read back and the game has started on them
+//   ds_pagehide()       the page is going (a reload, a closed tab): pause, and so save, now
 // What the desktop's window has that a page cannot: the built-in local time service (it needs
 // threads); the page asks the server it came from instead.
 #include "HeadlessDriver.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Platform.h"
+#include "startup/MainController.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -29,6 +31,7 @@ WebHost* host = nullptr;
 HeadlessDriver* driver = nullptr;
 std::ostringstream* driverOut = nullptr;
 std::ostringstream* driverErr = nullptr;
+bool drawn = false;
 bool ready = false;
 
 std::string Take(std::ostringstream& s) {
@@ -60,22 +63,27 @@ std::string Base64(const std::string& bytes) {
 void BrowserFrame() {
   if (!host) return;
   const double t0 = emscripten_get_now();
-  const bool drawn = host->Frame();
+  const bool shown = host->Frame();
   // The last 600 frames' work in milliseconds, for the figures (scripts/web-figures.py).
   EM_ASM({
     var a = Module.dsFrameMs || (Module.dsFrameMs = []);
     a.push($0);
     if (a.length > 600) a.shift();
   }, emscripten_get_now() - t0);
-  if (drawn && !ready) {
-    ready = true;
+  if (shown && !drawn) {
+    drawn = true;
     EM_ASM({
-      Module.dsReady = true;
       Module.dsFirstFrameMs = performance.now();
       var loading = document.getElementById('loading');
       if (loading) loading.remove();
     });
     engine::log::Info("first frame drawn {:.0f} ms after the page began", EM_ASM_DOUBLE({ return performance.now(); }));
+  }
+  // Ready for a player's taps (and a driver's): the loading scene is over and the board is
+  // built from the saves.
+  if (drawn && !ready && host->running() && MainController::current && MainController::current->gameStarted) {
+    ready = true;
+    EM_ASM({ Module.dsReady = true; });
   }
 }
 
@@ -108,7 +116,8 @@ EMSCRIPTEN_KEEPALIVE void ds_begin() {
     EM_ASM({ Module.dsCopy(UTF8ToString($0)); }, text.c_str());
   };
   platform.clipboardGet = [] { return Text("Module.dsPaste()"); };
-  // Every file written goes through to IndexedDB at once, so closing the tab loses nothing.
+  // Every file written goes through to the browser's storage at once (see page.js), so closing
+  // the tab loses nothing.
   engine::SetFolderChangeObserver([] { EM_ASM({ Module.dsSync(); }); });
   host = new WebHost();
   if (!host->Open()) {
@@ -124,6 +133,12 @@ EMSCRIPTEN_KEEPALIVE void ds_begin() {
 }
 
 EMSCRIPTEN_KEEPALIVE int ds_ready() { return ready ? 1 : 0; }
+
+// pagehide: a hidden tab has paused already; a reload or a closed tab that was never hidden
+// pauses here, so that its save is written (and through to the browser's storage) in time.
+EMSCRIPTEN_KEEPALIVE void ds_pagehide() {
+  if (host) host->Hidden();
+}
 
 // One driver command; its output, or "error: …" when it fails. Frames that `advance` and
 // `frames` ask for run here, at once; real frames go on between calls (see WebHost.h).
@@ -191,7 +206,7 @@ int main() {
     EM_ASM({ Module.dsFail(UTF8ToString($0)); }, e.what());
     return 1;
   }
-  // The saves live in IndexedDB; the page calls ds_begin once they are read back.
+  // The saves live in the browser's storage; the page calls ds_begin once they are read back.
   const std::string folder = Text("Module.dsDataFolder()");
   engine::Platform::Get().SetDocumentFolder(folder);
   EM_ASM({ Module.dsMount(UTF8ToString($0)); }, folder.c_str());

@@ -43,13 +43,13 @@ add_dependencies(drillstone_web page_assets)
 set_target_properties(drillstone_web PROPERTIES OUTPUT_NAME drillstone SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${DS_WEB_OUTPUT})
 set(page ${CMAKE_CURRENT_SOURCE_DIR}/web)
 target_link_options(drillstone_web PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1
   "SHELL:--preload-file ${page_assets}@/assets"
   "SHELL:--pre-js ${page}/page.js"
   # SDL's audio resumes the browser's audio context on the first touch or key (in a response
   # file: the names' "$" does not survive CMake's and the shell's quoting).
   "@${page}/link.rsp"
-  "-sEXPORTED_FUNCTIONS=['_main','_ds_begin','_ds_driver','_ds_ready']"
+  "-sEXPORTED_FUNCTIONS=['_main','_ds_begin','_ds_driver','_ds_ready','_ds_pagehide']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']")
 set_property(TARGET drillstone_web APPEND PROPERTY LINK_DEPENDS ${page}/page.js ${page}/link.rsp ${page_assets}.stamp)
 add_custom_command(TARGET drillstone_web POST_BUILD

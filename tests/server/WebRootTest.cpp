@@ -259,13 +259,15 @@ TEST_F(WebRootTest, GzipGoesToClientsThatTakeItAndInflatesToTheFile) {
   EXPECT_EQ(png.body, files["icon.png"]);
 }
 
-TEST_F(WebRootTest, ABrowserKeepsFilesAndAsksAgainWithTheirTag) {
+// The page's files are one build: a browser must not start an old script it kept beside a new
+// wasm, so it asks again for every file and gets a 304 when nothing changed.
+TEST_F(WebRootTest, ABrowserAsksAgainForEveryFileWithItsTag) {
   const Reply first = Get("/drillstone.wasm");
   const std::string tag = first.header("etag");
   ASSERT_FALSE(tag.empty());
-  EXPECT_EQ(first.header("cache-control"), "max-age=300");
-  EXPECT_EQ(Get("/index.html").header("cache-control"), "no-cache");
-  EXPECT_EQ(Get("/").header("cache-control"), "no-cache");
+  for (const char* path : {"/drillstone.wasm", "/index.html", "/", "/style.css"}) {
+    EXPECT_EQ(Get(path).header("cache-control"), "no-cache") << path;
+  }
 
   const Reply same = Get("/drillstone.wasm", "If-None-Match: " + tag + "\r\n");
   EXPECT_EQ(same.status, 304);

@@ -155,7 +155,7 @@ class Browser:
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             self.console.append("uncaught: " + str(details.get("exception", {}).get("description", details.get("text"))))
-        del self.console[:-60]
+        del self.console[:-600]
 
     def close(self):
         try:
@@ -174,7 +174,7 @@ class Browser:
 class Page:
     """One tab, driven through the page's ds_driver."""
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url, ready=True):
         self.browser, self.url = browser, url
         self.target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = browser.call("Target.attachToTarget", {"targetId": self.target, "flatten": True})["sessionId"]
@@ -184,7 +184,8 @@ class Page:
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": CANVAS[0], "height": CANVAS[1], "deviceScaleFactor": 1, "mobile": False})
         self.call("Page.navigate", {"url": url})
-        self.wait_ready()
+        if ready:
+            self.wait_ready()
 
     def call(self, method, params=None, timeout=120):
         return self.browser.call(method, params, self.session, timeout)
@@ -197,11 +198,20 @@ class Page:
                           + str(details.get("exception", {}).get("description", details.get("text"))))
         return result["result"].get("value")
 
+    def poll(self, expression):
+        """evaluate() for a wait across a navigation: a document on its way out answers nothing."""
+        try:
+            return self.evaluate(expression, timeout=10)
+        except Failure as e:
+            if "navigated or closed" in str(e) or "context" in str(e).lower():
+                return None
+            raise
+
     def wait_ready(self, timeout=120):
         started = time.monotonic()
         try:
             wait_for(f"the page at {self.url} to be ready (Module.dsReady)",
-                     lambda: self.evaluate("typeof Module !== 'undefined' && Module.dsReady === true"), timeout, 0.2)
+                     lambda: self.poll("typeof Module !== 'undefined' && Module.dsReady === true"), timeout, 0.2)
         except Failure as e:
             raise Failure(f"{e}; its console:\n  " + "\n  ".join(self.browser.console[-20:]))
         log(f"page ready {time.monotonic() - started:.1f} s after it was asked for")
@@ -235,8 +245,20 @@ class Page:
         # A mark on the old document: ready is asked of the new one only.
         self.evaluate("window.dsBeforeReload = true")
         self.call("Page.reload")
-        wait_for("the reload", lambda: self.evaluate("window.dsBeforeReload === undefined"), 60, 0.1)
+        wait_for("the reload", lambda: self.poll("window.dsBeforeReload === undefined"), 60, 0.1)
         self.wait_ready()
+
+    def away_and_back(self):
+        """A link followed, then the browser's back button. The page may come back from the
+        back-forward cache (the same document) or load again; either way it must be ready."""
+        self.evaluate("window.dsBeforeAway = true")
+        self.call("Page.navigate", {"url": "data:text/html,<p>elsewhere</p>"})
+        wait_for("the page to go", lambda: self.poll("document.URL.startsWith('data:')"), 30, 0.1)
+        history = self.call("Page.getNavigationHistory")
+        self.call("Page.navigateToHistoryEntry", {"entryId": history["entries"][history["currentIndex"] - 1]["id"]})
+        wait_for("the game's page again", lambda: self.poll("document.URL.startsWith('http')"), 30, 0.1)
+        self.wait_ready()
+        return bool(self.poll("window.dsBeforeAway === true"))
 
     def close(self):
         self.browser.call("Target.closeTarget", {"targetId": self.target})
@@ -336,8 +358,9 @@ def drills(state):
 def wait_for_time_stamp(page):
     def answered():
         s = page.state()  # the loading scene first, which has neither
-        return s.get("timeStamp", {}).get("ready") == "Success" and not s.get("web", {}).get("inFlight", True)
-    wait_for("the game scene and the server's time stamp in the page", answered, 60, 0.2)
+        return (s.get("started") is True and s.get("timeStamp", {}).get("ready") == "Success"
+                and not s.get("web", {}).get("inFlight", True))
+    wait_for("the game started and the server's time stamp in the page", answered, 60, 0.2)
 
 
 def desktop_screenshot(args, work, commands, path, setting):
@@ -443,13 +466,48 @@ def play_game(browser, server, args, work):
         raise Failure(f"after a reload the game is not as it was:\n  before {kept}\n  after  {found}")
     log("a reload found the game as it was")
 
-    # The tab closed for an hour on the server's clock; coming back pays the offline reward.
+    # A link followed and the back button pressed: the game goes on from where it was.
+    cached = page.away_and_back()
+    state = page.state()
+    if not state.get("started") or state.get("paused") or kept_part(state) != kept:
+        raise Failure(f"back on the page ({'from the back-forward cache' if cached else 'loaded again'}) "
+                      f"the game is not going on as it was: running {state.get('running', True)}, "
+                      f"paused {state.get('paused')}, {kept_part(state) if 'board' in state else state}")
+    log(f"back on the page ({'from the back-forward cache' if cached else 'loaded again'}): the game goes on")
+
+    # A second tab of the same game waits while the first is open; one more drill in the first,
+    # closed at once: the second starts and finds the drill.
+    second = Page(browser, game_url(server), ready=False)
+    wait_for("the second tab to say the game is open in another", lambda: second.poll("Module.dsWaitingForTab === true"),
+             30, 0.2)
+    page.call("Page.bringToFront")  # the player goes back to the first tab, which resumes
+    wait_for("the first tab to resume", lambda: not page.state()["paused"], 30, 0.2)
+    page.drive("tap bottombar/buy", "advance 1.5")
+    kept = kept_part(page.state())
+    if second.evaluate("Module.dsReady"):
+        raise Failure("a second tab of the game started while the first was open")
     page.close()
-    time.sleep(1)  # the closed page's last writes
+    second.call("Page.bringToFront")
+    second.wait_ready()
+    wait_for_time_stamp(second)
+    found = kept_part(second.state())
+    if found != kept:
+        raise Failure(f"the tab that waited does not find the game the closed one left:\n  before {kept}\n  after  {found}")
+    log("a second tab waited for the first and found its last drill")
+
+    # That tab closed at once too, for an hour on the server's clock: the game is there when the
+    # player comes back, and the offline reward is paid.
+    second.drive("tap bottombar/buy", "advance 1.5")
+    kept = kept_part(second.state())
+    page = second
+    page.close()
     server.stop()
     server.start(clock_offset=3600)
     page = Page(browser, game_url(server))
     wait_for_time_stamp(page)
+    found = kept_part(page.state())
+    if found != kept:
+        raise Failure(f"after the tab was closed the game is not as it was:\n  before {kept}\n  after  {found}")
     wait_for("the offline reward to look at the time away", lambda: not page.state()["restTime"]["waiting"], 30, 0.2)
     state = page.state()
     rest = state["restTime"]
@@ -505,7 +563,7 @@ def main():
     except Exception as e:  # any failure, with what the page, the browser and the server said
         print(f"browser test FAILED: {e}", file=sys.stderr)
         if browser:
-            print("the page's console (last lines):\n  " + "\n  ".join(browser.console[-30:]), file=sys.stderr)
+            print("the page's console (last lines):\n  " + "\n  ".join(browser.console[-400:]), file=sys.stderr)
             print("Chromium's log (end):\n" + browser.log_tail(), file=sys.stderr)
         if server.log:
             print("the server's log (end):\n" + server.log_tail(), file=sys.stderr)
