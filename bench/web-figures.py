@@ -78,13 +78,16 @@ def chromium_cpu_seconds():
     return out
 
 
-def download(page):
+def download(page, web_root):
+    """The page's own files only (not the game's time stamp request nor the browser's favicon)."""
     entries = page.evaluate("""performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
         .map(e => [e.name.replace(/^.*\\//, '').replace(/\\?.*$/, '') || 'index.html', e.transferSize, e.encodedBodySize,
                    e.decodedBodySize])""")
     print("download on a first visit (bytes: on the wire with headers / compressed body / as stored):")
     total = [0, 0, 0]
     for name, wire, body, raw in entries:
+        if not os.path.isfile(os.path.join(web_root, name)):
+            continue
         print(f"  {name:18} {wire:>10} {body:>10} {raw:>10}")
         total = [total[0] + wire, total[1] + body, total[2] + raw]
     print(f"  {'total':18} {total[0]:>10} {total[1]:>10} {total[2]:>10}   ({total[0] / 1e6:.2f} MB on the wire)")
@@ -146,7 +149,7 @@ def main():
             page = bt.Page(browser, f"{base}?{PLAY}&data=visit{visit}")
             firsts.append(page.evaluate("Module.dsFirstFrameMs"))
             if visit == 0:
-                download(page)
+                download(page, o.web_root)
             page.close()
         print("first frame (ms after navigation): " + ", ".join(f"{v:.0f}" for v in firsts) +
               " (the first visit fetches the files, the others find them in the browser's cache)")
