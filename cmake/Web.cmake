@@ -61,3 +61,9 @@ target_link_libraries(sdl2_all INTERFACE SDL2::SDL2 SDL2_image::SDL2_image SDL2_
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/engine/platform/web/compat)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# Code for size (-Os): the wasm is most of the page's download (about 130 KB less compressed
+# than -O3); the game's own work stays a few milliseconds a frame (bench/web-figures.py).
+foreach(lang C CXX)
+  string(REPLACE "-O3" "-Os" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
