@@ -68,6 +68,18 @@ inline bool Covers(const Node* n, Vec2 p, Vec2 s, Vec2 point) {
   return Rect{p.x - w * 0.5f, p.y - h * 0.5f, w, h}.Contains(point);
 }
 
+// Nothing below `n` can be hit when each child the walk would look at lets the pointer through
+// or is scaled to nothing there (a closed panel keeps its frame at scale zero): the walk skips
+// such a subtree without setting up a step for it.
+inline bool Shut(const Node* n, Vec2 scale) {
+  for (const Node* c : n->TargetChildren()) {
+    if (!c->blocksRaycasts) continue;
+    Vec2 s = Vec2::Scale(scale, c->localScale);
+    if (s.x != 0 && s.y != 0) return false;
+  }
+  return true;
+}
+
 void Walk(const Node* n, const Below& here, Hit& hit) {
   // Below a clipping node only what lies inside the clip can be hit.
   Rect childClip;
@@ -100,7 +112,7 @@ void Walk(const Node* n, const Below& here, Hit& hit) {
       hit.layer = layer;
       hit.order = order;
     }
-    if (leaf) continue;
+    if (leaf || Shut(c, scale)) continue;
     Below below;
     below.ctx.position = position;
     below.ctx.scale = scale;
