@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -68,52 +69,64 @@ Tween Colour(Image* image, Color colour, double duration) { return Field(image, 
 namespace {
 
 // Swings the local position through offsets drawn at the start, each shake from the last
-// offset to the next, and ends on the origin.
+// offset to the next, and ends on the origin. Every direction is drawn at the start (the draws
+// keep their place among the game's other draws); an offset is worked out from its direction
+// the first time a step reaches it, so that a coarse frame rate pays only for those it shows.
 class Shake final : public detail::TweenCore {
  public:
   Shake(Node* n, int shakes, Vec2 strength, float randomness, bool snapping, bool fadeOut)
       : n_(n), shakes_(shakes), strength_(strength), randomness_(randomness), snapping_(snapping), fadeOut_(fadeOut) {
-    offsets_.reserve(static_cast<size_t>(shakes));
+    angles_.resize(static_cast<size_t>(shakes));
+    offsets_.resize(static_cast<size_t>(shakes));
+    known_.resize(static_cast<size_t>(shakes));
   }
 
  protected:
   void OnStart() override {
     origin_ = n_->localPosition;
-    offsets_.clear();
     float angle = Random::Range(0.f, 360.f);
-    for (int i = 0; i < shakes_; ++i) {
-      if (i == shakes_ - 1) {
-        offsets_.push_back({0, 0});  // the shake ends where it began
-        break;
-      }
-      float f = fadeOut_ ? 1.f - static_cast<float>(i) / static_cast<float>(shakes_) : 1.f;
-      float r = angle * 3.14159265f / 180.f;
-      offsets_.push_back({std::cos(r) * strength_.x * f, std::sin(r) * strength_.y * f});
+    for (int i = 0; i < shakes_ - 1; ++i) {
+      angles_[static_cast<size_t>(i)] = angle;
       angle += 180.f + Random::Range(-randomness_, randomness_);  // swing back with some spread
     }
+    std::fill(known_.begin(), known_.end(), 0);
+    offsets_.back() = {0, 0};  // the shake ends where it began
+    known_.back() = 1;
   }
   void ApplyLocal(double localTime, bool) override {
     // Linear: the shakes keep an even pace.
     float p = duration > 0 ? static_cast<float>(localTime / duration) : 1.f;
     p = Evaluate(ease, p);
-    if (offsets_.empty()) return;
-    float pos = p * static_cast<float>(offsets_.size());
-    int i = std::min(static_cast<int>(pos), static_cast<int>(offsets_.size()) - 1);
-    Vec2 from = i == 0 ? Vec2{} : offsets_[i - 1];
-    Vec2 off = Lerp(from, offsets_[i], pos - static_cast<float>(i));
+    float pos = p * static_cast<float>(shakes_);
+    int i = std::min(static_cast<int>(pos), shakes_ - 1);
+    Vec2 from = i == 0 ? Vec2{} : Offset(i - 1);
+    Vec2 off = Lerp(from, Offset(i), pos - static_cast<float>(i));
     if (p >= 1.f) off = {};
     if (snapping_) off = {std::round(off.x), std::round(off.y)};
     n_->localPosition = origin_ + off;
   }
 
  private:
+  Vec2 Offset(int i) {
+    const auto k = static_cast<size_t>(i);
+    if (!known_[k]) {
+      float f = fadeOut_ ? 1.f - static_cast<float>(i) / static_cast<float>(shakes_) : 1.f;
+      float r = angles_[k] * 3.14159265f / 180.f;
+      offsets_[k] = {std::cos(r) * strength_.x * f, std::sin(r) * strength_.y * f};
+      known_[k] = 1;
+    }
+    return offsets_[k];
+  }
+
   Node* n_;
-  int shakes_;
+  int shakes_;  // at least two
   Vec2 strength_;
   float randomness_;
   bool snapping_, fadeOut_;
   Vec2 origin_;
+  std::vector<float> angles_;
   std::vector<Vec2> offsets_;
+  std::vector<unsigned char> known_;
 };
 
 }  // namespace
