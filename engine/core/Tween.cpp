@@ -20,12 +20,20 @@ bool TweenCore::Advance(double elapsed) {
     OnStart();
   }
   double t = std::max(0.0, elapsed - delay);
-  double d = Duration();
+  const double d = duration;
   bool end = false;
   int loop = 0;
   double local = 0;
   if (d <= 0) {
     end = loops >= 0;
+  } else if (loops == 1) {
+    // Played once, as nearly every tween is: no loop to work out.
+    if (t >= d - kTimeEpsilon) {
+      end = true;
+      local = d;
+    } else {
+      local = t;
+    }
   } else if (loops >= 0 && t >= d * loops - kTimeEpsilon) {
     end = true;
     loop = loops - 1;
@@ -39,7 +47,10 @@ bool TweenCore::Advance(double elapsed) {
   if (loopType == LoopType::Yoyo && loop % 2 == 1) local = d - local;
   ApplyLocal(local, newLoop);
   if (onUpdate) onUpdate();
-  if (end) finished = true;
+  if (end) {
+    finished = true;
+    Gone();
+  }
   return end;
 }
 
@@ -50,10 +61,18 @@ void TweenCore::Rewind() {
   lastLoop_ = 0;
 }
 
+void SequenceCore::ResetDone() {
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].done = false;
+    due_[i] = items[i].at;
+  }
+  firstPending_ = 0;
+}
+
 void SequenceCore::Rewind() {
   TweenCore::Rewind();
+  ResetDone();
   for (auto& item : items) {
-    item.done = false;
     if (item.tween) item.tween->Rewind();
   }
 }
@@ -61,6 +80,7 @@ void SequenceCore::Rewind() {
 bool TweenCore::ForgetOwner(const void* deadOwner) {
   if (owner != nullptr && owner == deadOwner) {
     killed = true;
+    Gone();
     return true;
   }
   return false;
@@ -72,37 +92,45 @@ bool SequenceCore::ForgetOwner(const void* deadOwner) {
     if (item.tween) any |= item.tween->ForgetOwner(deadOwner);
   }
   // Its callbacks were written for the nodes its steps move: none may run once one is gone.
-  if (any) killed = true;
+  if (any) {
+    killed = true;
+    Gone();
+  }
   return any;
 }
 
 void SequenceCore::ApplyLocal(double localTime, bool newLoop) {
-  if (newLoop) {
-    for (auto& item : items) item.done = false;
-  }
+  if (newLoop) ResetDone();
   // Items run in the order they were added; a finished tween is not applied again, so a longer
   // tween that started earlier keeps the last word until it ends.
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (killed) return;  // a callback may kill the sequence
-    auto& item = items[i];
-    if (item.done || localTime + kTimeEpsilon < item.at) continue;
-    if (item.tween) {
+  const double reached = localTime + kTimeEpsilon;
+  size_t i = firstPending_;
+  for (;;) {
+    // Past the items not due yet and the done ones, one comparison each.
+    const size_t n = items.size();
+    const double* due = due_.data();
+    while (i < n && reached < due[i]) ++i;
+    if (i >= n) break;
+    // Index, not reference, after a call: a callback may add items and move the vector.
+    if (TweenCore* tween = items[i].tween.get()) {
       // The sequence owns its steps and outlives this call, so a plain pointer will do.
-      TweenCore* tween = item.tween.get();
       if (tween->killed) {
-        items[i].done = true;
+        MarkDone(i++);
         continue;
       }
-      if (tween->Advance(localTime - item.at)) {
-        items[i].done = true;
+      if (tween->Advance(localTime - items[i].at)) {
+        MarkDone(i);
         if (tween->onComplete) tween->onComplete();
       }
     } else {
-      item.done = true;
-      auto cb = item.callback;
+      MarkDone(i);
+      auto cb = items[i].callback;  // a copy: the callback may add items and move the vector
       if (cb) cb();
     }
+    if (killed) return;  // a step's completion or a callback may kill the sequence
+    ++i;
   }
+  while (firstPending_ < items.size() && items[firstPending_].done) ++firstPending_;
 }
 
 }  // namespace detail
@@ -156,6 +184,7 @@ void Tween::Kill(bool complete) {
     if (core_->onComplete) core_->onComplete();
   }
   core_->killed = true;
+  core_->Gone();
 }
 
 Tween Tween::Register(std::shared_ptr<detail::TweenCore> core, const void* owner, double duration) {
@@ -201,26 +230,29 @@ Sequence& Sequence::Insert(double at, const Tween& t) {
   if (!t.core()) return *this;
   auto& s = seq();
   t.core()->nested = true;  // the sequence steps it from now on
+  t.core()->Gone();
   s.items.push_back({at, t.core(), {}, false});
+  s.Added(at);
   s.lastStart = at;
-  s.length = std::max(s.length, at + TotalLength(*t.core()));
+  s.duration = std::max(s.duration, at + TotalLength(*t.core()));
   return *this;
 }
 
-Sequence& Sequence::Append(const Tween& t) { return Insert(seq().length, t); }
+Sequence& Sequence::Append(const Tween& t) { return Insert(seq().duration, t); }
 Sequence& Sequence::Join(const Tween& t) { return Insert(seq().lastStart, t); }
 
 Sequence& Sequence::AppendInterval(double seconds) {
-  seq().length += seconds;
+  seq().duration += seconds;
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(seq().length, std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(seq().duration, std::move(fn)); }
 
 Sequence& Sequence::InsertCallback(double at, std::function<void()> fn) {
   auto& s = seq();
   s.items.push_back({at, nullptr, std::move(fn), false});
-  s.length = std::max(s.length, at);
+  s.Added(at);
+  s.duration = std::max(s.duration, at);
   return *this;
 }
 
@@ -231,7 +263,10 @@ void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
 
 void TweenManager::Remove(const detail::TweenCore* core) {
   for (auto& t : active_) {
-    if (t.get() == core) t->killed = true;
+    if (t.get() == core) {
+      t->killed = true;
+      t->Gone();
+    }
   }
 }
 
@@ -248,7 +283,9 @@ void TweenManager::Update(double gameTime, double realTime) {
       if (core->onComplete) core->onComplete();
     }
   }
-  if (--updating_ == 0) {
+  // Nothing has ended, been killed or nested since the last sweep: nothing to take out.
+  if (--updating_ == 0 && sweptAt_ != detail::TweenCore::goneEvents) {
+    sweptAt_ = detail::TweenCore::goneEvents;
     std::erase_if(active_, [](const auto& t) {
       bool gone = t->killed || t->finished || t->nested;
       if (gone) t->registered = false;

@@ -9,7 +9,9 @@
 //    .InsertCallback(0.6, [] { ... })
 //    .OnComplete([] { ... });
 #include "engine/core/Ease.h"
+#include "engine/core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace engine {
 
 enum class LoopType { Restart, Yoyo };
+class Sequence;
 
 namespace detail {
 
@@ -29,7 +32,8 @@ class TweenCore {
   bool Advance(double elapsed);
   // Back to before its start: the next Advance reads its start values afresh.
   virtual void Rewind();
-  virtual double Duration() const { return duration; }
+  // A sequence keeps `duration` as the length of its time line.
+  double Duration() const { return duration; }
   // Kills the tween and every nested tween bound to the owner, and a sequence with such a step
   // whole; true if something was bound.
   virtual bool ForgetOwner(const void* deadOwner);
@@ -50,6 +54,13 @@ class TweenCore {
   double startTime = 0;
   bool nested = false;
   bool registered = false;  // in the manager's list of running tweens
+
+  // Counts the tweens of a manager's list that have ended, been killed or nested since it
+  // started: a manager sweeps its list only when the count has moved.
+  static inline uint64_t goneEvents = 0;
+  void Gone() {
+    if (registered) ++goneEvents;
+  }
 
  protected:
   virtual void OnStart() {}
@@ -78,6 +89,26 @@ class ValueTween final : public TweenCore {
   Setter set_;
   T end_;
   Lerp lerp_;
+  T from_{};
+};
+
+// A tween of a value that lives in its owner (a node's local position, scale, alpha): read once
+// at the start and written each step, without a getter or a setter to call.
+template <class T>
+class FieldTween final : public TweenCore {
+ public:
+  FieldTween(T* field, T end) : field_(field), end_(end) {}
+
+ protected:
+  void OnStart() override { from_ = *field_; }
+  void ApplyLocal(double localTime, bool) override {
+    float p = duration > 0 ? static_cast<float>(localTime / duration) : 1.f;
+    *field_ = Lerp(from_, end_, Evaluate(ease, p));
+  }
+
+ private:
+  T* field_;
+  T end_;
   T from_{};
 };
 
@@ -110,16 +141,29 @@ class SequenceCore final : public TweenCore {
     std::function<void()> callback;
     bool done = false;
   };
-  double Duration() const override { return length; }
   bool ForgetOwner(const void* deadOwner) override;
   void Rewind() override;
 
   std::vector<Item> items;
-  double length = 0;
   double lastStart = 0;  // where the last appended or inserted tween starts (for Join)
 
  protected:
   void ApplyLocal(double localTime, bool newLoop) override;
+
+ private:
+  friend class engine::Sequence;
+  void Added(double at) { due_.push_back(at); }
+  void MarkDone(size_t i) {
+    items[i].done = true;
+    due_[i] = kNever;
+  }
+  void ResetDone();
+
+  static constexpr double kNever = 1e300;
+  // When each item is due: its time, or kNever once it is done. A step passes over the items
+  // not due with one comparison each; every item before firstPending_ is done.
+  std::vector<double> due_;
+  size_t firstPending_ = 0;
 };
 
 }  // namespace detail
@@ -206,6 +250,7 @@ class TweenManager {
   std::vector<std::shared_ptr<detail::TweenCore>> active_;
   double game_ = 0, real_ = 0;
   int updating_ = 0;
+  uint64_t sweptAt_ = 0;  // TweenCore::goneEvents at the last sweep
 };
 
 }  // namespace engine

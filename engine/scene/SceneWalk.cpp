@@ -1,7 +1,9 @@
 #include "engine/scene/SceneWalk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -68,8 +70,24 @@ inline bool Covers(const Node* n, Vec2 p, Vec2 s, Vec2 point) {
   return Rect{p.x - w * 0.5f, p.y - h * 0.5f, w, h}.Contains(point);
 }
 
+// x == 0 (either zero) in one test of its bits: the walk asks it of every scale it meets.
+inline bool Zero(float x) { return (std::bit_cast<uint32_t>(x) & 0x7fffffffu) == 0; }
+
+// Nothing below `n` can be hit when each child the walk would look at lets the pointer through
+// or is scaled to nothing there (a closed panel keeps its frame at scale zero): the walk skips
+// such a subtree without setting up a step for it.
+inline bool Shut(const Node* n, Vec2 scale) {
+  for (const Node* c : n->TargetChildren()) {
+    if (!c->blocksRaycasts) continue;
+    Vec2 s = Vec2::Scale(scale, c->localScale);
+    if (!Zero(s.x) && !Zero(s.y)) return false;
+  }
+  return true;
+}
+
 void Walk(const Node* n, const Below& here, Hit& hit) {
-  // Below a clipping node only what lies inside the clip can be hit.
+  // Below a clipping node only what lies inside the clip can be hit: once the point is inside
+  // every clip above, each node below is tested against its own rectangle only.
   Rect childClip;
   const Rect* clip = here.clip;
   if (n->clipChildren) {
@@ -82,9 +100,12 @@ void Walk(const Node* n, const Below& here, Hit& hit) {
   for (Node* c : n->TargetChildren()) {
     // A subtree that lets the pointer through hides everything below it.
     if (!c->blocksRaycasts) continue;
-    const bool leaf = c->TargetChildren().empty();  // nothing below it to look at
     Vec2 scale = Vec2::Scale(here.ctx.scale, c->localScale);
-    if (scale.x == 0 || scale.y == 0) continue;  // a closed panel
+    if (Zero(scale.x) || Zero(scale.y)) continue;  // a closed panel
+    // Nothing to look at below it (a leaf, or a panel whose frame is closed): a node that
+    // catches nothing itself is passed over at once.
+    const bool shut = Shut(c, scale);
+    if (shut && !c->raycastTarget) continue;
     int layer = here.layer, order = here.order;
     if (c->sortingLayer != Node::kInheritLayer) {
       layer = c->sortingLayer;
@@ -94,13 +115,12 @@ void Walk(const Node* n, const Below& here, Hit& hit) {
     // As Transform works it out, so that what is hit is exactly what is drawn.
     Vec2 position = here.ctx.position + Rotate(Vec2::Scale(c->localPosition, here.ctx.scale), here.ctx.rotation);
     if (c->raycastTarget && (interfaceOn || !c->isInterface) &&
-        (!hit.node || layer > hit.layer || (layer == hit.layer && order >= hit.order)) && (!clip || clip->Contains(hit.point)) &&
-        Covers(c, position, scale, hit.point)) {
+        (!hit.node || layer > hit.layer || (layer == hit.layer && order >= hit.order)) && Covers(c, position, scale, hit.point)) {
       hit.node = c;
       hit.layer = layer;
       hit.order = order;
     }
-    if (leaf) continue;
+    if (shut) continue;
     Below below;
     below.ctx.position = position;
     below.ctx.scale = scale;

@@ -107,12 +107,14 @@ void DrillControl::Dig() {
   drillingEffect->SetActive(true);
   drillingEffect->color.a = 0.9f;
   drillingEffect->localScale = {0.6f, 0.6f};
-  if (!dust_.core()) {
-    auto s = engine::Sequence::Make();
-    s.Append(tw::Fade(drillingEffect, 0, 0.45).SetEase(Ease::InQuad)).Join(tw::Scale(drillingEffect, 1.15f, 0.45).SetEase(Ease::OutQuad));
-    dust_ = s;
+  // Two tweens side by side, built once and played again: a sequence of the two would only
+  // add its own step to every frame of the puff.
+  if (!dustFade_.core()) {
+    dustFade_ = tw::Fade(drillingEffect, 0, 0.45).SetEase(Ease::InQuad);
+    dustScale_ = tw::Scale(drillingEffect, 1.15f, 0.45).SetEase(Ease::OutQuad);
   } else {
-    dust_.Restart();
+    dustFade_.Restart();
+    dustScale_.Restart();
   }
 }
 

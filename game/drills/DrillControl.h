@@ -53,5 +53,5 @@ class DrillControl : public engine::Image {
   BigInt tickDug_;
   engine::Tween doubleFade_;
   engine::Tween shakeTween_;
-  engine::Tween dust_;
+  engine::Tween dustFade_, dustScale_;
 };

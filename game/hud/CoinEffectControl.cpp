@@ -22,6 +22,12 @@ void CoinEffectControl::CoinAnim() {
   nowAnim = true;
   ++pulses_;
   engine::Node* icon = CoinTransform;
+  // The pulse is built once and played again; each step takes the icon's scale afresh.
+  if (sequence.core() && pulseIcon_ == icon) {
+    sequence.Restart();
+    return;
+  }
+  pulseIcon_ = icon;
   auto s = engine::Sequence::Make();
   s.Append(engine::tweens::Scale(icon, 1.2f, 0.15).SetEase(engine::Ease::InSine))
       .Append(engine::tweens::Scale(icon, 1.f, 0.15).SetEase(engine::Ease::InSine))

@@ -29,4 +29,5 @@ class CoinEffectControl : public engine::Behaviour, public engine::Current<CoinE
 
  private:
   int pulses_ = 0;
+  engine::Node* pulseIcon_ = nullptr;  // the icon `sequence` was built for
 };

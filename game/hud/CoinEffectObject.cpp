@@ -14,6 +14,13 @@ void CoinEffectObject::Move(engine::Vec2 from, engine::Vec2 to) {
   move_.Kill();
   SetWorldPosition(from);
   SetActive(true);
+  // A coin flies to the same icon tick after tick: its flight is built once and played again
+  // (taking its start afresh) for as long as the icon stays where it is.
+  if (move_.core() && to == moveTo_) {
+    move_.Restart();
+    return;
+  }
+  moveTo_ = to;
   move_ = engine::tweens::Move(this, to, kFlight).SetEase(engine::Ease::OutCirc).OnComplete([this] {
     SetActive(false);
     if (CoinEffectControl::current) CoinEffectControl::current->CoinAnim();

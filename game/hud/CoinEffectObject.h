@@ -15,4 +15,5 @@ class CoinEffectObject : public engine::Image {
 
  private:
   engine::Tween move_;
+  engine::Vec2 moveTo_;  // where move_ flies to: a flight to the same place plays it again
 };

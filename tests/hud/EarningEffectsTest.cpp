@@ -39,6 +39,26 @@ TEST(EarningEffects, TenDrillsTickingWithinAFewTenthsFlyTenCoinsAndPulseTheIconO
   EXPECT_EQ(Sounds(s, "coinUp", t0), 1) << "and one sound";
 }
 
+// A coin and the icon's pulse are built once and played again: every tick flies one again,
+// and every landing pulses the icon again.
+TEST(EarningEffects, EveryTickFliesACoinAgainAndEveryLandingPulsesAgain) {
+  GameSteps g("coins-again");
+  g.StartWorkingDrills({1}, 0);
+  const int pulsesBefore = g.State()["effects"]["coins"]["pulses"];
+  int departures = 0, landings = 0;
+  int last = g.State()["effects"]["coins"]["flying"];
+  for (int i = 0; i < 330; ++i) {  // five and a half seconds: five ticks
+    g.Do("frames 1");
+    const int flying = g.State()["effects"]["coins"]["flying"];
+    departures += flying > last;
+    landings += flying < last;
+    last = flying;
+  }
+  EXPECT_GE(departures, 4);
+  EXPECT_GE(landings, departures - 1) << "each coin lands (the last may still be in the air)";
+  EXPECT_EQ(g.State()["effects"]["coins"]["pulses"].get<int>() - pulsesBefore, landings) << "a pulse for every landing";
+}
+
 TEST(EarningEffects, ALevelOneDrillStillMovesTheGroundVisibly) {
   // By its speed alone (0.05 × 36 px a second) a level-1 drill would lift the ground by under
   // a pixel a tick; the floor makes every tick's 0.4 s of motion plain to see.

@@ -316,6 +316,35 @@ TEST(Tween, ASequenceGoesWithANodeItMovesAndRunsNoCallbackAfterIt) {
   EXPECT_FALSE(s.IsActive());
 }
 
+// A sequence built once and played again (as the drills' ticks and the coins are) runs every
+// step and callback again, each step from where its node is when the step starts.
+TEST(Tween, ASequencePlayedAgainRunsEveryStepAgainFromWhereItsNodeIs) {
+  struct Case {
+    const char* what;
+    double playedBefore;  // seconds of the first play before it is played again
+  };
+  const Case cases[] = {{"long after it ended", 1.0}, {"halfway", 0.1}, {"in the frame it ended", 0.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    Node* n = f.root->Add<Node>("n");
+    int calls = 0;
+    auto s = Sequence::Make();
+    s.Append(tweens::LocalMoveX(n, 100, 0.2).SetEase(Ease::Linear)).AppendCallback([&calls] { ++calls; });
+    for (double t = 0; t < c.playedBefore - 1e-9; t += 0.05) f.Step(0.05);
+    const int callsBefore = calls;
+    n->localPosition.x = 50;
+    s.Restart();
+    f.Step(0.1);
+    EXPECT_NEAR(n->localPosition.x, 75, 0.01);
+    EXPECT_EQ(calls, callsBefore);
+    for (int i = 0; i < 4; ++i) f.Step(0.05);
+    EXPECT_NEAR(n->localPosition.x, 100, 0.001);
+    EXPECT_EQ(calls, callsBefore + 1);
+    EXPECT_FALSE(s.IsActive());
+  }
+}
+
 TEST(Tween, ShakeComesBackToWhereItStarted) {
   Fixture f;
   Node* n = f.root->Add<Node>("n");

@@ -72,6 +72,22 @@ TEST(SceneWalk, AChangeAfterAWalkIsSeenByTheNext) {
       {"siblings swapped: the later one wins a tie", {100, 100}, [](Scene& s) { s.under->SetAsLastSibling(); }, "top", "under"},
       {"a subtree that lets the pointer through", {100, 100}, [](Scene& s) { s.group->blocksRaycasts = false; }, "top", "under"},
       {"a closed panel", {100, 100}, [](Scene& s) { s.inner->localScale = {0, 0}; }, "top", "under"},
+      // The walk passes over a node whose every child is closed; one open child is enough to
+      // look below it.
+      {"a closed frame beside an open one", {100, 100},
+       [](Scene& s) {
+         Scene::Box(s.group, "shut", {100, 100}, true)->localScale = {0, 0};
+         s.inner->SetAsLastSibling();
+       },
+       "top", "top"},
+      {"an open frame beside a closed one", {100, 100}, [](Scene& s) { Scene::Box(s.group, "shut", {100, 100}, true)->localScale = {1, 0}; },
+       "top", "top"},
+      {"every frame closed", {100, 100},
+       [](Scene& s) {
+         Scene::Box(s.group, "shut", {100, 100}, true)->localScale = {0, 1};
+         s.inner->localScale = {0, 0};
+       },
+       "top", "under"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
