@@ -58,19 +58,18 @@ TutorialControl* BuildTutorial(Node* root) {
   finger->FingerTransform = tap;
   auto* anim = tap->Add<SpriteAnimator>("anim");
   anim->spriteUI = tap;
-  SpriteAnimator::VxAnimation touch;
-  touch.key = "touch";
-  touch.sprites = {"art/finger_release.svg", "art/finger_click.svg", "art/finger_tap.svg", "art/finger_click.svg"};
-  touch.frameRate = 0.15f;
-  touch.loop = true;
-  anim->anims.push_back(std::move(touch));
+  // A tap: release, click, tap, click, over and over.
+  auto tapLoop = [anim](const char* key, const std::string& stem) {
+    SpriteAnimator::VxAnimation loop;
+    loop.key = key;
+    loop.sprites = {stem + "release.svg", stem + "click.svg", stem + "tap.svg", stem + "click.svg"};
+    loop.frameRate = 0.15f;
+    loop.loop = true;
+    anim->anims.push_back(std::move(loop));
+  };
+  tapLoop("touch", "art/finger_");
   // The same tap, pointing down from above (pictures drawn turned over, not turned as drawn).
-  SpriteAnimator::VxAnimation touchDown;
-  touchDown.key = "touchDown";
-  touchDown.sprites = {"art/finger_down_release.svg", "art/finger_down_click.svg", "art/finger_down_tap.svg", "art/finger_down_click.svg"};
-  touchDown.frameRate = 0.15f;
-  touchDown.loop = true;
-  anim->anims.push_back(std::move(touchDown));
+  tapLoop("touchDown", "art/finger_down_");
   finger->FingerAnim = anim;
   finger->FingerRelease = "art/finger_release.svg";
   finger->FingerClick = "art/finger_click.svg";

@@ -433,6 +433,13 @@ def kept_part(state):
             "working": [s.get("working") for s in state["field"]["slots"]]}
 
 
+def expect_kept(page, kept, after):
+    """The part of the game that must come through `after` as it was."""
+    found = kept_part(page.state())
+    if found != kept:
+        raise Failure(f"{after} the game is not as it was:\n  before {kept}\n  after  {found}")
+
+
 def play_game(browser, server, args, work):
     # The start of free play, held against the desktop's: a screen at rest (the tutorial's
     # finger bobs, so its picture depends on the moment), in a save folder of its own.
@@ -461,9 +468,7 @@ def play_game(browser, server, args, work):
     kept = kept_part(state)
     page.reload()
     wait_for_time_stamp(page)
-    found = kept_part(page.state())
-    if found != kept:
-        raise Failure(f"after a reload the game is not as it was:\n  before {kept}\n  after  {found}")
+    expect_kept(page, kept, "after a reload")
     log("a reload found the game as it was")
 
     # A link followed and the back button pressed: the game goes on from where it was.
@@ -490,9 +495,7 @@ def play_game(browser, server, args, work):
     second.call("Page.bringToFront")
     second.wait_ready()
     wait_for_time_stamp(second)
-    found = kept_part(second.state())
-    if found != kept:
-        raise Failure(f"the tab that waited does not find the game the closed one left:\n  before {kept}\n  after  {found}")
+    expect_kept(second, kept, "in the tab that waited for the closed one")
     log("a second tab waited for the first and found its last drill")
 
     # That tab closed at once too, for an hour on the server's clock: the game is there when the
@@ -505,9 +508,7 @@ def play_game(browser, server, args, work):
     server.start(clock_offset=3600)
     page = Page(browser, game_url(server))
     wait_for_time_stamp(page)
-    found = kept_part(page.state())
-    if found != kept:
-        raise Failure(f"after the tab was closed the game is not as it was:\n  before {kept}\n  after  {found}")
+    expect_kept(page, kept, "after the tab was closed")
     wait_for("the offline reward to look at the time away", lambda: not page.state()["restTime"]["waiting"], 30, 0.2)
     state = page.state()
     rest = state["restTime"]
