@@ -27,6 +27,9 @@ bool WebHost::Open() {
   // browser's back-forward cache: a quit there would leave a dead page. pagehide pauses the
   // game instead (which saves), and a page shown again resumes.
   SDL_EventState(SDL_APP_TERMINATING, SDL_IGNORE);
+  // The page makes the canvas keep its pixels between frames (page.js), so a frame draws only
+  // where it differs from the last, as the desktop's software output does.
+  if (EM_ASM_INT({ return Module.dsKeepsPixels ? 1 : 0; })) window_->renderer().KeepsPixels();
   // The browser lets sound start only after a touch or a key: SDL's audio waits for it.
   audio_ = engine::SdlAudio::Open();
   if (!audio_) audio_ = std::make_unique<engine::NullAudio>();

@@ -57,6 +57,12 @@ class SdlRenderer final : public Renderer {
   void Invalidate() { valid_ = false; }
   // Whether frames redraw only what changed (the output keeps its pixels).
   bool retained() const { return retained_; }
+  // An output known to keep its pixels between frames though it is a GPU's (a browser canvas
+  // made to keep its drawing buffer).
+  void KeepsPixels() {
+    retained_ = true;
+    valid_ = false;
+  }
 
   // What the last frame did, for tests and benchmarks.
   using FrameStats = sdl::FrameStats;

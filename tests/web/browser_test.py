@@ -465,6 +465,18 @@ def play_game(browser, server, args, work):
     state = play_to_level(page, 3)
     log(f"level {state['level']['level']}: the board holds {drills(state)}, {state['field']['inUse']} drills at work")
 
+    # The canvas keeps its pixels and each frame draws only what changed: after play it must
+    # show what a whole drawing of the same frame shows (paused, so that no frame runs between).
+    time.sleep(2)
+    page.drive("pause")
+    shown = os.path.join(work, "played-browser.png")
+    page.capture(shown)
+    whole = os.path.join(work, "played-whole.png")
+    with open(whole, "wb") as f:
+        f.write(base64.b64decode(json.loads(page.drive("screenshot whole.png")[0])["png"]))
+    compare(args.compare, shown, whole, "the canvas after play against a whole drawing of its frame")
+    page.drive("resume")
+
     kept = kept_part(state)
     page.reload()
     wait_for_time_stamp(page)

@@ -22,6 +22,17 @@
   if (loading()) loading().textContent = text('loading');
 
   Module.dsReady = false;
+
+  // The canvas keeps its drawing buffer between frames, so that the game draws only what
+  // changed (a software GPU spends its time filling pixels). ?redraw=all draws every frame whole.
+  Module.dsKeepsPixels = new URLSearchParams(location.search).get('redraw') !== 'all';
+  if (Module.dsKeepsPixels && Module.canvas) {
+    var getContext = Module.canvas.getContext;
+    Module.canvas.getContext = function (type, attributes) {
+      if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+      return getContext.call(this, type, attributes);
+    };
+  }
   Module.dsFail = function (message) {
     var box = loading() || document.body.appendChild(document.createElement('div'));
     box.id = 'loading';
