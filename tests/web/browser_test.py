@@ -273,6 +273,16 @@ def compare(tool, a, b, what):
                       f"kept as {a} and {b}")
 
 
+def against_own_drawing(page, tool, work, name, what):
+    """The browser's picture of the canvas held against the page's own whole drawing of the frame."""
+    shown = os.path.join(work, f"{name}-browser.png")
+    page.capture(shown)
+    drawn = os.path.join(work, f"{name}-page.png")
+    with open(drawn, "wb") as f:
+        f.write(base64.b64decode(json.loads(page.drive(f"screenshot {name}.png")[0])["png"]))
+    compare(tool, shown, drawn, what)
+
+
 # --- the stand-in page: the plumbing alone ---------------------------------------------------------
 
 def play_stand_in(browser, server, args, work):
@@ -283,12 +293,7 @@ def play_stand_in(browser, server, args, work):
     page.drive("tap 1,1", "tap 2,2", "tap 3,3")
     if page.state()["taps"] != 3:
         raise Failure(f"three taps, and the state says {page.state()}")
-    captured = os.path.join(work, "stand-in-browser.png")
-    page.capture(captured)
-    drawn = os.path.join(work, "stand-in-page.png")
-    with open(drawn, "wb") as f:
-        f.write(base64.b64decode(json.loads(page.drive("screenshot drawn.png")[0])["png"]))
-    compare(args.compare, captured, drawn, "the browser's picture against the page's own")
+    against_own_drawing(page, args.compare, work, "stand-in", "the browser's picture against the page's own")
     page.reload()
     if page.state()["taps"] != 3:
         raise Failure(f"after a reload the taps are gone: {page.state()}")
@@ -469,12 +474,7 @@ def play_game(browser, server, args, work):
     # show what a whole drawing of the same frame shows (paused, so that no frame runs between).
     time.sleep(2)
     page.drive("pause")
-    shown = os.path.join(work, "played-browser.png")
-    page.capture(shown)
-    whole = os.path.join(work, "played-whole.png")
-    with open(whole, "wb") as f:
-        f.write(base64.b64decode(json.loads(page.drive("screenshot whole.png")[0])["png"]))
-    compare(args.compare, shown, whole, "the canvas after play against a whole drawing of its frame")
+    against_own_drawing(page, args.compare, work, "played", "the canvas after play against a whole drawing of its frame")
     page.drive("resume")
 
     kept = kept_part(state)
